@@ -117,21 +117,10 @@ KeyBytes TranslateKeyDown(const SDL_Keysym& keysym) {
 
 // The first character of the UTF-8 text if it is a printable Latin-1 one.
 KeyBytes TranslateText(const char* text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  unsigned codePoint = 0;
-  if (lead < 0x80) {
-    codePoint = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    const auto next = static_cast<unsigned char>(text[1]);
-    if ((next & 0xC0) != 0x80) return KeyBytes{};
-    codePoint = ((lead & 0x1Fu) << 6) | (next & 0x3Fu);
-  } else {
-    return KeyBytes{};  // beyond U+07FF: not Latin-1
-  }
-  const bool printableAscii = codePoint >= 0x20 && codePoint <= 0x7E;
-  const bool printableLatin1 = codePoint >= 0xA0 && codePoint <= 0xFF;
-  if (!printableAscii && !printableLatin1) return KeyBytes{};
-  return OneByte(static_cast<unsigned char>(codePoint));
+  unsigned char character = 0;
+  int length = 0;
+  if (!LeadingLatin1Character(text, character, length)) return KeyBytes{};
+  return OneByte(character);
 }
 
 // ------------------------------------------------------------- key state --
