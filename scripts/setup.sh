@@ -67,9 +67,10 @@ install_node_packages() {
   (cd "$web" && npm ci --no-audit --no-fund --loglevel=error) || exit 1
 }
 
+# Builds everything, or only the given target (web_site: the site in build/web/).
 build_project() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
   cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" >/dev/null || exit 1
-  cmake --build "$ROOT/build" -j "$(nproc)" || exit 1
+  cmake --build "$ROOT/build" -j "$(nproc)" ${1:+--target "$1"} || exit 1
 }
