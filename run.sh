@@ -9,7 +9,7 @@ declare -A ABOUT=(
   [brontale]="drive a tractor with a semi-trailer around a yard (arrow keys)"
   [velmiro]="fly a wireframe glider over a blocky landscape (mouse)"
   [tossamek]="a car moved by the tyre forces of four spinning wheels"
-  [skarveld]="a sliding two-axle car with a trail"
+  [skarveld]="throw a two-axle car into slides, with a trail (arrow keys)"
   [ormundai]="an endless country road in true colour (mouse)"
 )
 
