@@ -1,6 +1,6 @@
 // Cost of one whole frame, headless: full forward speed in a full bend (the
-// tallest sky and ground, a bend to lay out, a billboard in view), and at a
-// standstill with the ball crossing.
+// highest horizon, so the most ground rows, a bend to lay out and a billboard
+// in view), and at a standstill with the ball crossing.
 #include <benchmark/benchmark.h>
 
 #include "graphics.h"
@@ -16,32 +16,34 @@ constexpr int kStandstillRow = 488;
 constexpr double kFullBendDistance = 7.0;
 constexpr double kCrossingIdleTime = 6.0;
 
-void BM_OrmundaiFrameFullBend(benchmark::State& state) {
+// Whole frames with the pointer at (400, mouseRow); `hold` puts back, before
+// every frame, what must not drift away from the case being measured.
+template <typename Hold>
+void RunFrames(benchmark::State& state, int mouseRow, Hold hold) {
   headless::Enable();
   OrmundaiFrame frame;
   StartOrmundai(frame);
-  headless::MoveMouse(kMouseColumn, kFullSpeedRow);
+  headless::MoveMouse(kMouseColumn, mouseRow);
   for (auto _ : state) {
-    frame.ride.distance = kFullBendDistance;
+    hold(frame.ride);
     benchmark::DoNotOptimize(RunOrmundaiFrame(frame));
   }
-  if (frame.ride.curveFactor != 1.0) state.SkipWithError("the frames left the full bend");
   CloseGraph();
   headless::Disable();
+}
+
+void BM_OrmundaiFrameFullBend(benchmark::State& state) {
+  bool leftTheBend = false;
+  RunFrames(state, kFullSpeedRow, [&](RideState& ride) {
+    leftTheBend = leftTheBend || (ride.rideTime > 0.0 && ride.curveFactor != 1.0);
+    ride.distance = kFullBendDistance;
+  });
+  if (leftTheBend) state.SkipWithError("a frame left the full bend");
 }
 BENCHMARK(BM_OrmundaiFrameFullBend)->Unit(benchmark::kMicrosecond);
 
 void BM_OrmundaiFrameWithBall(benchmark::State& state) {
-  headless::Enable();
-  OrmundaiFrame frame;
-  StartOrmundai(frame);
-  headless::MoveMouse(kMouseColumn, kStandstillRow);
-  for (auto _ : state) {
-    frame.ride.idleTime = kCrossingIdleTime;
-    benchmark::DoNotOptimize(RunOrmundaiFrame(frame));
-  }
-  CloseGraph();
-  headless::Disable();
+  RunFrames(state, kStandstillRow, [](RideState& ride) { ride.idleTime = kCrossingIdleTime; });
 }
 BENCHMARK(BM_OrmundaiFrameWithBall)->Unit(benchmark::kMicrosecond);
 
