@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -175,7 +176,13 @@ TEST_F(OrmundaiLoop, ABillboardAtDepthZeroIsLeftOut) {
   DrawHills(frame.ride);
   DrawGround(frame.ride);
   DrawCar(frame.ride);
-  EXPECT_TRUE(headless::ReadPage(0).rgb == headless::ReadPage(1).rgb);
+  const headless::Picture frameDrawn = headless::ReadPage(0);
+  const headless::Picture withoutBillboard = headless::ReadPage(1);
+  int differing = 0;
+  for (std::size_t i = 0; i < frameDrawn.rgb.size(); ++i) {
+    if (frameDrawn.rgb[i] != withoutBillboard.rgb[i]) ++differing;
+  }
+  EXPECT_EQ(differing, 0) << "pixels that differ from the scene without a billboard";
 }
 
 bool BallShows(const headless::Picture& page) {
