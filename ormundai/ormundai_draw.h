@@ -4,14 +4,18 @@
 // here keeps state of its own.
 #pragma once
 
+#include "graphics.h"
 #include "ormundai_model.h"
 
 struct RealColor {
   double red, green, blue;
 };
 
-// Sets the drawing colour from real components, each rounded; the colour
-// operation holds them to 0..255, so a negative shade gives black parts.
+// The colour of real components, each rounded; the colour operation holds
+// them to 0..255, so a negative shade gives black parts.
+Color RideColor(double red, double green, double blue);
+Color ShadedColor(const RealColor& color, double shade);
+// The same, made the drawing colour.
 void SetRideColor(double red, double green, double blue);
 void SetShadedColor(const RealColor& color, double shade);
 

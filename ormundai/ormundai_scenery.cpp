@@ -46,12 +46,20 @@ constexpr double kCentreLineHalf = 0.015;
 
 }  // namespace
 
+Color RideColor(double red, double green, double blue) {
+  return RGBColor(ToPixel(red), ToPixel(green), ToPixel(blue));
+}
+
+Color ShadedColor(const RealColor& color, double shade) {
+  return RideColor(color.red * shade, color.green * shade, color.blue * shade);
+}
+
 void SetRideColor(double red, double green, double blue) {
-  SetColor(RGBColor(ToPixel(red), ToPixel(green), ToPixel(blue)));
+  SetColor(RideColor(red, green, blue));
 }
 
 void SetShadedColor(const RealColor& color, double shade) {
-  SetRideColor(color.red * shade, color.green * shade, color.blue * shade);
+  SetColor(ShadedColor(color, shade));
 }
 
 double RowShade(const RideState& ride, int r, double dimming) {
@@ -116,25 +124,27 @@ void DrawGround(const RideState& ride) {
     const double s = row.kerbValue;
     const double kerbGreenBlue = (kKerbLevel - s) * sh;
     const double asphaltGrey = kAsphaltLevel * sh;
-    const double asphaltGreen = kAsphaltLevel * sh - s * kAsphaltGreenDip;
+    const Color grass = ShadedColor(kGrass, sh);
+    const Color kerb = RideColor(kKerbLevel * sh, kerbGreenBlue, kerbGreenBlue);
+    const Color asphalt = RideColor(asphaltGrey, asphaltGrey - s * kAsphaltGreenDip, asphaltGrey);
     // One chain from the left edge to the right; each segment starts on the
     // pixel where the one before it ended and paints over it.
     MoveTo(0, y);
-    SetShadedColor(kGrass, sh);
+    SetColor(grass);
     LineTo(ToPixel(c - kKerbOuter * w), y);
-    SetRideColor(kKerbLevel * sh, kerbGreenBlue, kerbGreenBlue);
+    SetColor(kerb);
     LineTo(ToPixel(c - w * kKerbInner), y);
     if (s != kRedKerbValue) {
-      SetRideColor(asphaltGrey, asphaltGreen, asphaltGrey);
+      SetColor(asphalt);
       LineTo(ToPixel(c - w * kCentreLineHalf), y);
-      SetShadedColor(kCentreLine, sh);
+      SetColor(ShadedColor(kCentreLine, sh));
       LineTo(ToPixel(c + w * kCentreLineHalf), y);
     }
-    SetRideColor(asphaltGrey, asphaltGreen, asphaltGrey);
+    SetColor(asphalt);
     LineTo(ToPixel(c + w * kKerbInner), y);
-    SetRideColor(kKerbLevel * sh, kerbGreenBlue, kerbGreenBlue);
+    SetColor(kerb);
     LineTo(ToPixel(c + kKerbOuter * w), y);
-    SetShadedColor(kGrass, sh);
+    SetColor(grass);
     LineTo(maxX, y);
   }
 }
