@@ -49,6 +49,14 @@ struct MajorLine {
 };
 
 void DrawMajorLine(const MajorLine& line, Color color) {
+  // A horizontal line is one run of a single row: clip it and fill the span.
+  if (line.xMajor && line.rise == 0) {
+    if (line.b0 < 0 || line.b0 >= device.height) return;
+    const std::int64_t left = std::max<std::int64_t>(line.a0, 0);
+    const std::int64_t right = std::min<std::int64_t>(line.a0 + line.length, device.width - 1);
+    if (left <= right) std::fill_n(ActiveRow(line.b0) + left, right - left + 1, color);
+    return;
+  }
   const std::int64_t majorLimit = (line.xMajor ? device.width : device.height) - 1;
   const std::int64_t minorLimit = (line.xMajor ? device.height : device.width) - 1;
   const Wide twoLength = Wide(2) * line.length;
