@@ -48,13 +48,26 @@ struct MajorLine {
   bool xMajor;
 };
 
+// A horizontal or vertical line is one run of a single row or column: clip
+// it and fill the run without the error term.
+void DrawStraightRun(const MajorLine& line, Color color) {
+  const std::int64_t majorSize = line.xMajor ? device.width : device.height;
+  const std::int64_t minorSize = line.xMajor ? device.height : device.width;
+  if (line.b0 < 0 || line.b0 >= minorSize) return;
+  const std::int64_t first = std::max<std::int64_t>(line.a0, 0);
+  const std::int64_t last = std::min<std::int64_t>(line.a0 + line.length, majorSize - 1);
+  if (first > last) return;
+  if (line.xMajor) {
+    std::fill_n(ActiveRow(line.b0) + first, last - first + 1, color);
+    return;
+  }
+  Color* pixel = ActiveRow(first) + line.b0;
+  for (std::int64_t row = first; row <= last; ++row, pixel += device.width) *pixel = color;
+}
+
 void DrawMajorLine(const MajorLine& line, Color color) {
-  // A horizontal line is one run of a single row: clip it and fill the span.
-  if (line.xMajor && line.rise == 0) {
-    if (line.b0 < 0 || line.b0 >= device.height) return;
-    const std::int64_t left = std::max<std::int64_t>(line.a0, 0);
-    const std::int64_t right = std::min<std::int64_t>(line.a0 + line.length, device.width - 1);
-    if (left <= right) std::fill_n(ActiveRow(line.b0) + left, right - left + 1, color);
+  if (line.rise == 0) {
+    DrawStraightRun(line, color);
     return;
   }
   const std::int64_t majorLimit = (line.xMajor ? device.width : device.height) - 1;

@@ -142,10 +142,10 @@ TEST_F(Raster, HugeCoordinatesAreClippedNotWrapped) {
   EXPECT_TRUE(LineOnCleanPage(INT_MIN, -1, INT_MAX, -1).empty());
 }
 
-// Horizontal lines are filled as one span; they must light exactly the
-// pixels of the whole-length walk, whichever way they run and however they
-// are clipped.
-TEST_F(Raster, HorizontalRunsMatchAWholeLengthWalk) {
+// Horizontal and vertical lines are filled as one run; they must light
+// exactly the pixels of the whole-length walk, whichever way they run and
+// however they are clipped.
+TEST_F(Raster, StraightRunsMatchAWholeLengthWalk) {
   struct Run {
     const char* name;
     int x1, x2, y;
@@ -170,6 +170,11 @@ TEST_F(Raster, HorizontalRunsMatchAWholeLengthWalk) {
     const PixelSet expected = ReferenceLine(run.x1, run.y, run.x2, run.y, 800, 600);
     EXPECT_EQ(LineOnCleanPage(run.x1, run.y, run.x2, run.y), expected) << run.name;
     EXPECT_EQ(LineOnCleanPage(run.x2, run.y, run.x1, run.y), expected) << run.name << ", reversed";
+    // The same run turned into a column (x and y swapped); rows stop at 599.
+    const PixelSet column = ReferenceLine(run.y, run.x1, run.y, run.x2, 800, 600);
+    EXPECT_EQ(LineOnCleanPage(run.y, run.x1, run.y, run.x2), column) << run.name << ", vertical";
+    EXPECT_EQ(LineOnCleanPage(run.y, run.x2, run.y, run.x1), column)
+        << run.name << ", vertical reversed";
   }
 }
 
