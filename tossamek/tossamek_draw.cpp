@@ -20,7 +20,9 @@ constexpr int kReadoutFromRight = 250;
 constexpr const char* kDriveNames[kDriveModeCount] = {"integral 4x4", "fata", "spate"};
 
 // Wheels on the car's right, whose axle direction points away from the car.
-bool RightHandWheel(int wheel) { return wheel == 1 || wheel == 3; }
+bool RightHandWheel(int wheel) {
+  return wheel == 1 || wheel == 3;
+}
 
 // The track: the newest position goes in front, every entry moves one back,
 // and the polyline runs from the wheel back through the history, each
@@ -69,7 +71,8 @@ void DrawWheels(CarScene& scene, Car& car) {
   for (int i = 0; i < kWheelCount; ++i) {
     Wheel& wheel = car.wheels[i];
     const Vec2 centre = VecAdd(VecRotate(wheel.mount, car.heading), car.position);
-    const Vec2 spinArm = VecScale(VecRotate(wheel.side, car.heading), wheel.spin * kSpinIndicatorScale);
+    const Vec2 spinArm =
+        VecScale(VecRotate(wheel.side, car.heading), wheel.spin * kSpinIndicatorScale);
     const Vec2 rolling = VecRotate(wheel.forward, car.heading);
 
     if (scene.trailsFilled <= kWheelCount - 1) {
@@ -93,7 +96,9 @@ void DrawWheels(CarScene& scene, Car& car) {
   }
 }
 
-void DrawVelocity(const Car& car) { DrawLineBetween(car.position, VecAdd(car.position, car.velocity)); }
+void DrawVelocity(const Car& car) {
+  DrawLineBetween(car.position, VecAdd(car.position, car.velocity));
+}
 
 void DrawDriveLabel(int driveMode) {
   SetTextStyle(kSansFont, kHorizDir, kTextSize);

@@ -36,7 +36,9 @@ constexpr double kGrabDistanceSquared = 100.0;  // strictly within 10 pixels
 // Only the left button with no other button, Shift or Ctrl holds a knob.
 constexpr int kGrabButtons = kMouseLeft;
 
-bool KeyDown(int virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }
+bool KeyDown(int virtualKey) {
+  return GetAsyncKeyState(virtualKey) < 0;
+}
 
 void FlipPages(int& page) {
   SetActivePage(page);

@@ -24,8 +24,8 @@ struct Slider {
 struct TossamekFrame {
   CarModel model;
   CarScene scene;
-  int page = 0;       // page the current frame is drawn on
-  int driveMode = 0;  // 0 all-wheel, 1 front-wheel, 2 rear-wheel drive
+  int page = 0;           // page the current frame is drawn on
+  int driveMode = 0;      // 0 all-wheel, 1 front-wheel, 2 rear-wheel drive
   double steer = 0.0;     // this frame: 1 left, -1 right, 0 none
   double throttle = 0.0;  // this frame: 1 forward, -1 backward, 0 none
   int brake = 0;          // this frame: 1 while Space is held

@@ -32,12 +32,24 @@ double BodyInertia(const Car& car) {
 
 // ---------------------------------------------------------------- vectors --
 
-Vec2 VecSet(double x, double y) { return Vec2{x, y}; }
-Vec2 VecAdd(Vec2 a, Vec2 b) { return Vec2{a.x + b.x, a.y + b.y}; }
-Vec2 VecSub(Vec2 a, Vec2 b) { return Vec2{a.x - b.x, a.y - b.y}; }
-Vec2 VecScale(Vec2 v, double s) { return Vec2{s * v.x, s * v.y}; }
-double VecDot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-double VecLength(Vec2 v) { return std::sqrt(VecDot(v, v)); }
+Vec2 VecSet(double x, double y) {
+  return Vec2{x, y};
+}
+Vec2 VecAdd(Vec2 a, Vec2 b) {
+  return Vec2{a.x + b.x, a.y + b.y};
+}
+Vec2 VecSub(Vec2 a, Vec2 b) {
+  return Vec2{a.x - b.x, a.y - b.y};
+}
+Vec2 VecScale(Vec2 v, double s) {
+  return Vec2{s * v.x, s * v.y};
+}
+double VecDot(Vec2 a, Vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+double VecLength(Vec2 v) {
+  return std::sqrt(VecDot(v, v));
+}
 
 Vec2 VecRotate(Vec2 v, double angle) {
   const double c = std::cos(angle);
@@ -51,9 +63,15 @@ double Sign(double x) {
   return 0.0;
 }
 
-double MinOf(double a, double b) { return a < b ? a : b; }
-double MaxOf(double a, double b) { return a > b ? a : b; }
-double Clamp(double x, double lower, double upper) { return MinOf(MaxOf(x, lower), upper); }
+double MinOf(double a, double b) {
+  return a < b ? a : b;
+}
+double MaxOf(double a, double b) {
+  return a > b ? a : b;
+}
+double Clamp(double x, double lower, double upper) {
+  return MinOf(MaxOf(x, lower), upper);
+}
 
 // ------------------------------------------------------------------ model --
 
@@ -178,4 +196,6 @@ void SetWheelRadius(Car& car, double radius) {
   }
 }
 
-void SetFriction(CarModel& model, double coefficient) { model.friction = coefficient; }
+void SetFriction(CarModel& model, double coefficient) {
+  model.friction = coefficient;
+}

@@ -46,14 +46,14 @@ struct Wheel {
 // Wheels 0 and 1 front left and right (steered), 2 and 3 rear left and
 // right, left being the car's own (+x at heading 0).
 struct Car {
-  Vec2 position;          // centre, window pixels
-  Vec2 velocity;          // pixels per time unit
-  Vec2 force;             // summed during a step, zero between steps
+  Vec2 position;  // centre, window pixels
+  Vec2 velocity;  // pixels per time unit
+  Vec2 force;     // summed during a step, zero between steps
   Vec2 halfExtent{12.0, 32.0};
   double mass = 1.0;
-  double heading = 0.0;   // body against window axes; positive turns clockwise
+  double heading = 0.0;  // body against window axes; positive turns clockwise
   double angularVelocity = 0.0;
-  double torque = 0.0;    // summed during a step, zero between steps
+  double torque = 0.0;  // summed during a step, zero between steps
   double inertia = 12288.0;
   std::array<Wheel, kWheelCount> wheels{};
 };
@@ -97,6 +97,6 @@ void ApplyDrag(Car& car);
 // One whole step: steering, drive, brake, wheels, body and drag.
 void StepCar(CarModel& model, double steer, int driveMode, double throttle, int brake);
 
-void SetMass(Car& car, double mass);        // also the inertia, 12288 * mass
+void SetMass(Car& car, double mass);           // also the inertia, 12288 * mass
 void SetWheelRadius(Car& car, double radius);  // every wheel; spins kept
 void SetFriction(CarModel& model, double coefficient);

@@ -24,7 +24,9 @@ struct NearestCase {
   int pixel;
 };
 
-void PrintTo(const NearestCase& c, std::ostream* out) { *out << c.value; }
+void PrintTo(const NearestCase& c, std::ostream* out) {
+  *out << c.value;
+}
 
 class NearestTest : public ::testing::TestWithParam<NearestCase> {};
 
@@ -50,7 +52,9 @@ struct ReadoutCase {
   const char* text;
 };
 
-void PrintTo(const ReadoutCase& c, std::ostream* out) { *out << c.text; }
+void PrintTo(const ReadoutCase& c, std::ostream* out) {
+  *out << c.text;
+}
 
 class FormatReadoutTest : public ::testing::TestWithParam<ReadoutCase> {};
 
@@ -172,7 +176,9 @@ struct SpinCase {
   bool forward;
 };
 
-void PrintTo(const SpinCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SpinCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SpinIndicatorTest : public CarSceneTest, public ::testing::WithParamInterface<SpinCase> {};
 
@@ -219,7 +225,9 @@ struct RadiusCase {
   int bottom;
 };
 
-void PrintTo(const RadiusCase& c, std::ostream* out) { *out << "radius " << c.radius; }
+void PrintTo(const RadiusCase& c, std::ostream* out) {
+  *out << "radius " << c.radius;
+}
 
 class WheelLineTest : public CarSceneTest, public ::testing::WithParamInterface<RadiusCase> {};
 
@@ -242,9 +250,9 @@ TEST_F(CarSceneTest, SteeredFrontWheelsAreDrawnTurned) {
   SteerFrontWheels(model.car, 1.0);
   const headless::Picture picture = DrawWheelsAndVelocity();
   // Along (0.682, 0.732) from (410.5, 330.5): the lower end 12.5 further on.
-  EXPECT_EQ(picture.At(Nearest(410.5 + 12.5 * std::sin(0.75)),
-                       Nearest(330.5 + 12.5 * std::cos(0.75))),
-            yellow);
+  EXPECT_EQ(
+      picture.At(Nearest(410.5 + 12.5 * std::sin(0.75)), Nearest(330.5 + 12.5 * std::cos(0.75))),
+      yellow);
   EXPECT_EQ(picture.At(410, 343), kBlack);
   EXPECT_EQ(picture.At(410, 281), yellow);  // rear wheels stay straight
 }
@@ -311,7 +319,9 @@ struct FarCase {
   double y;
 };
 
-void PrintTo(const FarCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FarCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FarCarTest : public CarSceneTest, public ::testing::WithParamInterface<FarCase> {};
 

@@ -139,7 +139,9 @@ struct KeyCase {
   int brake;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class KeyTableTest : public ScriptedLoop, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -329,7 +331,9 @@ TEST(RunTossamekTest, RunsUntilEscapeIsHeld) {
 
 constexpr int kLeft = kMouseLeft;
 
-FrameInput At(int x, int y, int buttons) { return FrameInput{{}, Mouse{x, y, buttons}}; }
+FrameInput At(int x, int y, int buttons) {
+  return FrameInput{{}, Mouse{x, y, buttons}};
+}
 
 struct SliderCase {
   const char* name;
@@ -340,7 +344,9 @@ struct SliderCase {
   double parameter;  // mass, radius or friction after the last frame
 };
 
-void PrintTo(const SliderCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SliderCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SliderTest : public ScriptedLoop, public ::testing::WithParamInterface<SliderCase> {};
 
@@ -362,55 +368,113 @@ TEST_P(SliderTest, KnobFollowsOnlyAGrabbingLeftButton) {
 INSTANTIATE_TEST_SUITE_P(
     Drags, SliderTest,
     ::testing::Values(
-        SliderCase{"GrabAtTheCentreThenMove", {At(724, 15, kLeft), At(734, 15, kLeft)},
-                   kMassSlider, 35, 1, 7.0},
+        SliderCase{"GrabAtTheCentreThenMove",
+                   {At(724, 15, kLeft), At(734, 15, kLeft)},
+                   kMassSlider,
+                   35,
+                   1,
+                   7.0},
         SliderCase{"GrabDoesNotMoveTheKnob", {At(730, 22, kLeft)}, kMassSlider, 25, 1, 5.0},
         SliderCase{"PressTenPixelsAwayDoesNotGrab",
-                   {At(734, 15, kLeft), At(700, 15, kLeft)}, kMassSlider, 25, 0, 5.0},
+                   {At(734, 15, kLeft), At(700, 15, kLeft)},
+                   kMassSlider,
+                   25,
+                   0,
+                   5.0},
         SliderCase{"PressOnTheTrackFarFromTheKnob",
-                   {At(745, 45, kLeft), At(710, 45, kLeft)}, kRadiusSlider, 25, 0, 0.5},
+                   {At(745, 45, kLeft), At(710, 45, kLeft)},
+                   kRadiusSlider,
+                   25,
+                   0,
+                   0.5},
         SliderCase{"ButtonHeldOntoTheKnobGrabs",
-                   {At(600, 45, kLeft), At(726, 47, kLeft), At(700, 47, kLeft)}, kRadiusSlider,
-                   1, 1, 0.1},
-        SliderCase{"PastTheRightEndGivesFifty", {At(724, 15, kLeft), At(790, 15, kLeft)},
-                   kMassSlider, 50, 1, 10.0},
-        SliderCase{"PastTheLeftEndGivesZero", {At(724, 15, kLeft), At(600, 300, kLeft)},
-                   kMassSlider, 0, 1, 1.0},
-        SliderCase{"RadiusAtZero", {At(724, 45, kLeft), At(10, 45, kLeft)}, kRadiusSlider, 0, 1,
+                   {At(600, 45, kLeft), At(726, 47, kLeft), At(700, 47, kLeft)},
+                   kRadiusSlider,
+                   1,
+                   1,
                    0.1},
-        SliderCase{"FrictionAtZero", {At(749, 75, kLeft), At(699, 75, kLeft)}, kFrictionSlider,
-                   0, 1, 0.01},
-        SliderCase{"FrictionDraggedToTheMiddle", {At(745, 80, kLeft), At(724, 75, kLeft)},
-                   kFrictionSlider, 25, 1, 1.0},
-        SliderCase{"MassFiveStillOne", {At(724, 15, kLeft), At(704, 15, kLeft)}, kMassSlider, 5, 1,
+        SliderCase{"PastTheRightEndGivesFifty",
+                   {At(724, 15, kLeft), At(790, 15, kLeft)},
+                   kMassSlider,
+                   50,
+                   1,
+                   10.0},
+        SliderCase{"PastTheLeftEndGivesZero",
+                   {At(724, 15, kLeft), At(600, 300, kLeft)},
+                   kMassSlider,
+                   0,
+                   1,
                    1.0},
+        SliderCase{
+            "RadiusAtZero", {At(724, 45, kLeft), At(10, 45, kLeft)}, kRadiusSlider, 0, 1, 0.1},
+        SliderCase{"FrictionAtZero",
+                   {At(749, 75, kLeft), At(699, 75, kLeft)},
+                   kFrictionSlider,
+                   0,
+                   1,
+                   0.01},
+        SliderCase{"FrictionDraggedToTheMiddle",
+                   {At(745, 80, kLeft), At(724, 75, kLeft)},
+                   kFrictionSlider,
+                   25,
+                   1,
+                   1.0},
+        SliderCase{
+            "MassFiveStillOne", {At(724, 15, kLeft), At(704, 15, kLeft)}, kMassSlider, 5, 1, 1.0},
         SliderCase{"VerticalMovesChangeNothing",
-                   {At(724, 15, kLeft), At(724, 200, kLeft), At(724, 599, kLeft)}, kMassSlider, 25,
-                   1, 5.0},
-        SliderCase{"OnlyTheXCounts", {At(724, 15, kLeft), At(731, 400, kLeft)}, kMassSlider, 32, 1,
-                   6.4},
-        SliderCase{"ShiftDoesNotGrab", {At(724, 15, kLeft | kMouseShift), At(734, 15, kLeft)},
-                   kMassSlider, 25, 0, 5.0},
-        SliderCase{"CtrlDoesNotGrab", {At(724, 15, kLeft | kMouseCtrl), At(740, 15, kLeft)},
-                   kMassSlider, 25, 0, 5.0},
-        SliderCase{"RightButtonDoesNotGrab", {At(724, 15, kMouseRight), At(740, 15, kMouseRight)},
-                   kMassSlider, 25, 0, 5.0},
+                   {At(724, 15, kLeft), At(724, 200, kLeft), At(724, 599, kLeft)},
+                   kMassSlider,
+                   25,
+                   1,
+                   5.0},
+        SliderCase{
+            "OnlyTheXCounts", {At(724, 15, kLeft), At(731, 400, kLeft)}, kMassSlider, 32, 1, 6.4},
+        SliderCase{"ShiftDoesNotGrab",
+                   {At(724, 15, kLeft | kMouseShift), At(734, 15, kLeft)},
+                   kMassSlider,
+                   25,
+                   0,
+                   5.0},
+        SliderCase{"CtrlDoesNotGrab",
+                   {At(724, 15, kLeft | kMouseCtrl), At(740, 15, kLeft)},
+                   kMassSlider,
+                   25,
+                   0,
+                   5.0},
+        SliderCase{"RightButtonDoesNotGrab",
+                   {At(724, 15, kMouseRight), At(740, 15, kMouseRight)},
+                   kMassSlider,
+                   25,
+                   0,
+                   5.0},
         SliderCase{"LeftWithRightReleases",
                    {At(724, 15, kLeft), At(730, 15, kLeft), At(740, 15, kLeft | kMouseRight),
                     At(745, 15, kLeft)},
-                   kMassSlider, 31, 0, 6.2},
+                   kMassSlider,
+                   31,
+                   0,
+                   6.2},
         SliderCase{"ShiftReleases",
                    {At(724, 15, kLeft), At(740, 15, kLeft | kMouseShift), At(700, 15, kLeft)},
-                   kMassSlider, 25, 0, 5.0},
+                   kMassSlider,
+                   25,
+                   0,
+                   5.0},
         SliderCase{"ReleaseEndsTheDrag",
                    {At(724, 15, kLeft), At(740, 15, kLeft), At(740, 15, 0), At(700, 15, 0)},
-                   kMassSlider, 41, 0, 8.2},
+                   kMassSlider,
+                   41,
+                   0,
+                   8.2},
         // No more mouse events: the pointer left the window with the button
         // held; the knob stays grabbed where it was.
-        SliderCase{"PointerLeftTheWindow",
-                   {At(724, 15, kLeft), At(742, 15, kLeft), FrameInput{}, FrameInput{},
-                    FrameInput{}},
-                   kMassSlider, 43, 1, 8.6}),
+        SliderCase{
+            "PointerLeftTheWindow",
+            {At(724, 15, kLeft), At(742, 15, kLeft), FrameInput{}, FrameInput{}, FrameInput{}},
+            kMassSlider,
+            43,
+            1,
+            8.6}),
     [](const ::testing::TestParamInfo<SliderCase>& testParam) { return testParam.param.name; });
 
 // A knob grabbed in frame 1 moves in frame 2 to 35, and frame 2's readout
@@ -428,8 +492,8 @@ TEST_F(ScriptedLoop, DraggedMassShowsInTheSameFrame) {
   // Knob outlines (radius 10) and the inner ring (radius 5), top points.
   EXPECT_EQ(After(1).picture.At(724, 5), After(1).picture.At(699, 15));  // white
   EXPECT_EQ(After(1).picture.At(724, 10), kBlack);                       // no ring yet
-  EXPECT_NE(After(2).picture.At(724, 5), kBlack);   // drawn before the move
-  EXPECT_NE(After(2).picture.At(724, 10), kBlack);  // ring at the old place
+  EXPECT_NE(After(2).picture.At(724, 5), kBlack);                        // drawn before the move
+  EXPECT_NE(After(2).picture.At(724, 10), kBlack);                       // ring at the old place
   EXPECT_EQ(After(2).picture.At(734, 5), kBlack);
   EXPECT_NE(After(3).picture.At(734, 5), kBlack);
   EXPECT_NE(After(3).picture.At(734, 10), kBlack);

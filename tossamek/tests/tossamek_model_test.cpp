@@ -242,7 +242,9 @@ struct SettledCase {
   double rearSpin;
 };
 
-void PrintTo(const SettledCase& c, std::ostream* out) { *out << "mode " << c.driveMode; }
+void PrintTo(const SettledCase& c, std::ostream* out) {
+  *out << "mode " << c.driveMode;
+}
 
 class SettledSpeedTest : public ::testing::TestWithParam<SettledCase> {};
 
@@ -313,7 +315,9 @@ struct BrakeCase {
   double brakeShare;  // brake torque per unit of spin
 };
 
-void PrintTo(const BrakeCase& c, std::ostream* out) { *out << "radius " << c.radius; }
+void PrintTo(const BrakeCase& c, std::ostream* out) {
+  *out << "radius " << c.radius;
+}
 
 class BrakeLimitTest : public ::testing::TestWithParam<BrakeCase> {};
 

@@ -55,8 +55,8 @@ class TossamekWindow : public ::testing::Test {
     process = x11::Start(TOSSAMEK_BINARY);
     ASSERT_GT(process.pid, 0) << "could not start " << TOSSAMEK_BINARY;
     window = session.FindWindow(kCaption, kWindowWaitSeconds);
-    ASSERT_NE(window, 0ul) << "no window captioned " << kCaption << "; output: "
-                           << x11::ReadStderr(process);
+    ASSERT_NE(window, 0ul) << "no window captioned " << kCaption
+                           << "; output: " << x11::ReadStderr(process);
     ASSERT_TRUE(session.WaitForPicture(window, kPictureWaitSeconds, AtStart))
         << "the wheels never appeared at their start";
   }
