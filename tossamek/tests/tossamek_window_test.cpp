@@ -18,8 +18,8 @@ constexpr const char* kCaption = "TOSSAMEK";
 constexpr double kWindowWaitSeconds = 10.0;
 constexpr double kPictureWaitSeconds = 10.0;
 constexpr double kExitWaitSeconds = 10.0;
-// How long keys held without the focus are given to (wrongly) act.
-constexpr auto kUnfocusedHold = std::chrono::milliseconds(500);
+// How long a key is held to see that the picture does not change.
+constexpr auto kStillHold = std::chrono::milliseconds(500);
 constexpr int kLeftButton = 1;
 
 constexpr std::uint32_t kBlack = 0x000000;
@@ -35,6 +35,15 @@ bool AtStart(const x11::Image& image) {
 bool MovedDown(const x11::Image& image) {
   return image.width == 800 && image.height == 600 && image.At(410, 345) == kYellow &&
          image.At(388, 345) == kYellow;
+}
+
+// Lit pixels of the drive label at the top left.
+std::vector<bool> DriveLabel(const x11::Image& image) {
+  std::vector<bool> lit;
+  for (int y = 8; y <= 28; ++y) {
+    for (int x = 45; x <= 300; ++x) lit.push_back(image.At(x, y) != kBlack);
+  }
+  return lit;
 }
 
 // Lit pixels of the mass readout, left of the sliders.
@@ -70,7 +79,7 @@ TEST_F(TossamekWindow, HeldUpDrivesDownASliderDragsAndEscapeEnds) {
   // Up held while no window has the keyboard focus does nothing.
   session.FocusNone();
   session.PressKey(XK_Up);
-  std::this_thread::sleep_for(kUnfocusedHold);
+  std::this_thread::sleep_for(kStillHold);
   session.ReleaseKey(XK_Up);
   EXPECT_TRUE(AtStart(session.Capture(window))) << "the car moved without the keyboard focus";
 
@@ -100,6 +109,24 @@ TEST_F(TossamekWindow, HeldUpDrivesDownASliderDragsAndEscapeEnds) {
   session.PressKey(XK_Escape);
   EXPECT_EQ(x11::WaitExit(process, kExitWaitSeconds), 0)
       << "the program did not end on Escape; output: " << x11::ReadStderr(process);
+  session.ReleaseKey(XK_Escape);
+}
+
+// While Enter is held the frame waits for its release, so the label keeps
+// the old drive type; once Enter is up the next frames show the new one.
+TEST_F(TossamekWindow, EnterWaitsForItsReleaseThenShowsTheNextDriveType) {
+  session.Focus(window);
+  const std::vector<bool> allWheels = DriveLabel(session.Capture(window));
+  session.PressKey(XK_Return);
+  std::this_thread::sleep_for(kStillHold);
+  EXPECT_EQ(DriveLabel(session.Capture(window)), allWheels)
+      << "the picture went on while Enter was held";
+  session.ReleaseKey(XK_Return);
+  EXPECT_TRUE(session.WaitForPicture(window, kPictureWaitSeconds, [&](const x11::Image& image) {
+    return DriveLabel(image) != allWheels;
+  })) << "the label did not change after Enter was let go";
+  session.PressKey(XK_Escape);
+  EXPECT_EQ(x11::WaitExit(process, kExitWaitSeconds), 0) << x11::ReadStderr(process);
   session.ReleaseKey(XK_Escape);
 }
 
