@@ -8,7 +8,7 @@ constexpr int kFlipsPerSecond = 60;
 // Each slider sets one parameter: value / trackLength * scale, held to
 // [lower, upper], then written after its label. Tracks start 100 pixels
 // left of the window's right edge.
-struct SliderSpec {
+struct SliderSetup {
   double fromRight;
   double y;
   double trackLength;
@@ -21,7 +21,7 @@ struct SliderSpec {
   void (*apply)(CarModel& model, double parameter);
 };
 
-constexpr SliderSpec kSliders[kSliderCount] = {
+constexpr SliderSetup kSliders[kSliderCount] = {
     {100.0, 15.0, 50.0, 25, 10.0, 1.0, 10.0, "Masa: ", 10,
      [](CarModel& model, double mass) { SetMass(model.car, mass); }},
     {100.0, 45.0, 50.0, 25, 1.0, 0.1, 10.0, "Raza roti: ", 40,
@@ -128,13 +128,13 @@ bool RunTossamekFrame(TossamekFrame& frame) {
   // is white, left by its slider.
   const double maxX = GetMaxX();
   for (int i = 0; i < kSliderCount; ++i) {
-    const SliderSpec& spec = kSliders[i];
+    const SliderSetup& setup = kSliders[i];
     Slider& slider = frame.sliders[i];
-    UpdateSlider(slider, frame.scene.white, maxX - spec.fromRight, spec.y, spec.trackLength);
+    UpdateSlider(slider, frame.scene.white, maxX - setup.fromRight, setup.y, setup.trackLength);
     const double parameter =
-        Clamp(slider.value / spec.trackLength * spec.scale, spec.lower, spec.upper);
-    spec.apply(frame.model, parameter);
-    DrawParameterReadout(spec.label, parameter, spec.readoutY);
+        Clamp(slider.value / setup.trackLength * setup.scale, setup.lower, setup.upper);
+    setup.apply(frame.model, parameter);
+    DrawParameterReadout(setup.label, parameter, setup.readoutY);
   }
 
   return !KeyDown(VK_ESCAPE);
