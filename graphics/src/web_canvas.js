@@ -3,37 +3,34 @@
 // layer. Linked into every web program with --js-library.
 
 mergeInto(LibraryManager.library, {
-  // Opens the window on Module.canvas for a drawing area of width x height.
-  gfx_canvas_open: function (width, height, caption) {
+  // Opens the window for a drawing area of areaWidth x areaHeight on
+  // Module.canvas, which the page sizes. The canvas has
+  // as many pixels as it has CSS pixels on the page: the layer scales the
+  // picture into them (and the browser, with sharp pixels, onto a screen of
+  // more pixels per CSS pixel), so a frame costs the same on any screen.
+  gfx_canvas_open: function (areaWidth, areaHeight, caption) {
     const canvas = Module['canvas'];
     if (!canvas) return;
     const title = UTF8ToString(caption);
     if (title !== '') document.title = title;
 
-    const picture = document.createElement('canvas');
-    picture.width = width;
-    picture.height = height;
     const state = {
       canvas,
       context: canvas.getContext('2d', { alpha: false }),
-      picture,
-      pictureContext: picture.getContext('2d'),
-      image: new ImageData(width, height),
+      area: { width: areaWidth, height: areaHeight },
+      image: null,
       listeners: [],
       stats: { flips: 0, lastShown: 0, woke: null, intervals: [], busy: [] },
     };
     Module['graphics'] = state;
 
-    // The canvas's own pixels follow its size on the page, so the picture is
-    // scaled once, by the layer's letterbox, with sharp pixels.
     const fitCanvas = () => {
-      const ratio = window.devicePixelRatio || 1;
-      const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
-      const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-      }
+      const width = Math.max(1, Math.round(canvas.clientWidth));
+      const height = Math.max(1, Math.round(canvas.clientHeight));
+      if (canvas.width === width && canvas.height === height) return false;
+      canvas.width = width;
+      canvas.height = height;
+      return true;
     };
     fitCanvas();
 
@@ -53,8 +50,8 @@ mergeInto(LibraryManager.library, {
     listen(window, 'keyup', onKey(false));
     listen(window, 'blur', () => _gfx_web_blur());
 
-    // Positions in the canvas's own pixels; events off the canvas are not
-    // seen, so the last position on it stays.
+    // Positions in canvas pixels; events off the canvas are not seen, so the
+    // last position on it stays.
     const onMouse = (event) => {
       const bounds = canvas.getBoundingClientRect();
       if (bounds.width <= 0 || bounds.height <= 0) return;
@@ -71,8 +68,7 @@ mergeInto(LibraryManager.library, {
     listen(canvas, 'contextmenu', (event) => event.preventDefault());
 
     const onResize = () => {
-      fitCanvas();
-      _gfx_web_resize(canvas.width, canvas.height);
+      if (fitCanvas()) _gfx_web_resize(canvas.width, canvas.height);
     };
     listen(window, 'resize', onResize);
     if (typeof ResizeObserver !== 'undefined') {
@@ -103,13 +99,12 @@ mergeInto(LibraryManager.library, {
     if (state) state.stats.woke = performance.now();
   },
 
-  // Shows the RGBA picture of the drawing area scaled into (x, y, width,
-  // height) of the canvas, on black. Keeps, for the last 1000 flips, the
-  // time between flips and the time from the program's waking to the end of
-  // showing its frame (its work per frame).
-  gfx_canvas_show: function (rgba, x, y, width, height) {
+  // Puts the RGBA pixels of the whole canvas (width x height) on it. Keeps,
+  // for the last 1000 flips, the time between flips and the time from the
+  // program's waking to the end of showing its frame (its work per frame).
+  gfx_canvas_show: function (rgba, width, height) {
     const state = Module['graphics'];
-    if (!state) return;
+    if (!state || state.canvas.width !== width || state.canvas.height !== height) return;
     const stats = state.stats;
     const keep = (list, value) => {
       list.push(value);
@@ -120,14 +115,11 @@ mergeInto(LibraryManager.library, {
     stats.flips += 1;
     stats.lastShown = now;
 
-    const data = state.image.data;
-    data.set(HEAPU8.subarray(rgba, rgba + data.length));
-    state.pictureContext.putImageData(state.image, 0, 0);
-    const context = state.context;
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, state.canvas.width, state.canvas.height);
-    context.imageSmoothingEnabled = false;
-    context.drawImage(state.picture, x, y, width, height);
+    if (!state.image || state.image.width !== width || state.image.height !== height) {
+      state.image = new ImageData(width, height);
+    }
+    state.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    state.context.putImageData(state.image, 0, 0);
     if (stats.woke !== null) keep(stats.busy, performance.now() - stats.woke);
     stats.woke = null;
   },

@@ -1,8 +1,9 @@
-// The web window: the page's canvas shows the visual page, letterboxed with
-// sharp pixels; the page's key and mouse events reach the key queue, the key
-// state and the mouse through the functions exported below (web_canvas.js
-// calls them). Waits sleep through Asyncify, so the blocking frame loops of
-// the programs let the page paint and take input.
+// The web window: the page's canvas shows the visual page, scaled by the
+// layer itself (scaled_page.h) with its aspect kept and sharp pixels; the
+// page's key and mouse events reach the key queue, the key state and the
+// mouse through the functions exported below (web_canvas.js calls them).
+// Waits sleep through Asyncify, so the programs' blocking frame loops let
+// the page paint and take input.
 
 #include <emscripten.h>
 
@@ -16,14 +17,15 @@
 
 #include "backend.h"
 #include "device.h"
+#include "scaled_page.h"
 #include "web_key_translation.h"
 #include "window_math.h"
 
 extern "C" {
 // web_canvas.js
-void gfx_canvas_open(int width, int height, const char* caption);
+void gfx_canvas_open(int areaWidth, int areaHeight, const char* caption);
 void gfx_canvas_close();
-void gfx_canvas_show(const std::uint32_t* rgba, int x, int y, int width, int height);
+void gfx_canvas_show(const std::uint32_t* rgba, int width, int height);
 void gfx_canvas_woke();
 int gfx_canvas_width();
 int gfx_canvas_height();
@@ -46,13 +48,17 @@ constexpr std::size_t kKeyTextSize = 32;
 
 enum ModifierBits { kShiftBit = 1, kCtrlBit = 2, kAltBit = 4, kMetaBit = 8 };
 
+// The canvas's pixels as it takes them: bytes red, green, blue, alpha.
+constexpr int kBytesPerPixel = 4;
+constexpr PixelFormat kCanvasFormat{kBytesPerPixel, 0, 8, 16, 0, 0, 0, 0xFF000000u};
+
 struct WebWindow {
   bool open = false;
   int canvasWidth = 0;
   int canvasHeight = 0;
-  // The last picture shown as RGBA bytes, kept to repaint after a resize.
-  std::vector<std::uint32_t> picture;
-  std::array<std::uint32_t, 256> paletteRgba{};
+  // The whole canvas, picture and borders; resized with the canvas only.
+  std::vector<std::uint32_t> canvas;
+  PageScaler scaler;
   int pollsSinceYield = 0;
 };
 
@@ -66,16 +72,10 @@ struct KeyText {
 
 KeyText keyText;
 
-// An RGBA pixel as the canvas takes it: bytes red, green, blue, alpha.
-constexpr std::uint32_t kOpaque = 0xFF000000u;
-std::uint32_t RgbaFromRgb(std::uint32_t rgb) {
-  return kOpaque | (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16;
-}
-
-void ShowPicture() {
-  const ScreenRect fit =
-      LetterboxRect(device.width, device.height, web.canvasWidth, web.canvasHeight);
-  gfx_canvas_show(web.picture.data(), fit.x, fit.y, fit.width, fit.height);
+void FitCanvas(int width, int height) {
+  web.canvasWidth = std::max(1, width);
+  web.canvasHeight = std::max(1, height);
+  web.canvas.assign(static_cast<std::size_t>(web.canvasWidth) * web.canvasHeight, 0);
 }
 
 void Yield(int milliseconds) {
@@ -86,16 +86,13 @@ void Yield(int milliseconds) {
 }  // namespace
 
 void OpenWindow(const char* caption) {
-  web.picture.assign(static_cast<std::size_t>(device.width) * device.height, kOpaque);
-  const auto& palette = Palette();
-  std::transform(palette.begin(), palette.end(), web.paletteRgba.begin(), RgbaFromRgb);
   gfx_canvas_open(device.width, device.height, caption != nullptr ? caption : "");
-  web.canvasWidth = gfx_canvas_width();
-  web.canvasHeight = gfx_canvas_height();
-  if (web.canvasWidth <= 0 || web.canvasHeight <= 0) {
+  if (gfx_canvas_width() <= 0 || gfx_canvas_height() <= 0) {
     std::fputs("graphics: cannot open the window: the page has no canvas to draw in\n", stderr);
     std::exit(1);
   }
+  FitCanvas(gfx_canvas_width(), gfx_canvas_height());
+  PrepareScaler(web.scaler, kCanvasFormat);
   web.open = true;
   ShowVisualPage();
 }
@@ -109,18 +106,14 @@ bool WindowOpen() {
   return web.open;
 }
 
+// Shows the visual page as it stands; a resize shows it again.
 void ShowVisualPage() {
-  const auto& pixels = device.pages[static_cast<std::size_t>(device.visualPage)];
-  if (device.trueColor) {
-    // A true-colour pixel is red + 256 * green + 65536 * blue: in memory
-    // already the canvas's red, green, blue byte order.
-    std::transform(pixels.begin(), pixels.end(), web.picture.begin(),
-                   [](Color c) { return kOpaque | (c & 0xFFFFFFu); });
-  } else {
-    std::transform(pixels.begin(), pixels.end(), web.picture.begin(),
-                   [](Color c) { return web.paletteRgba[c & 0xFFu]; });
-  }
-  ShowPicture();
+  const PageView page{device.pages[static_cast<std::size_t>(device.visualPage)].data(),
+                      device.width, device.height, device.trueColor};
+  const PixelBuffer target{web.canvas.data(), web.canvasWidth * kBytesPerPixel, web.canvasWidth,
+                           web.canvasHeight};
+  DrawScaledPage(web.scaler, page, target);
+  gfx_canvas_show(web.canvas.data(), web.canvasWidth, web.canvasHeight);
 }
 
 void PumpEvents() {
@@ -194,9 +187,9 @@ EMSCRIPTEN_KEEPALIVE void gfx_web_mouse(int x, int y, int buttons, int modifiers
 
 // The canvas now has this many pixels: the picture is fitted again.
 EMSCRIPTEN_KEEPALIVE void gfx_web_resize(int width, int height) {
-  gfx::web.canvasWidth = width;
-  gfx::web.canvasHeight = height;
-  if (gfx::web.open) gfx::ShowPicture();
+  if (!gfx::web.open) return;
+  gfx::FitCanvas(width, height);
+  gfx::ShowVisualPage();
 }
 
 }  // extern "C"

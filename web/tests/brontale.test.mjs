@@ -29,12 +29,9 @@ test('the truck shows, Up changes the speed text, Esc ends and Play again restar
   // Two presses make the speed 0.5, which is written as "1" instead of "0".
   await page.keyboard.press('ArrowUp');
   await page.keyboard.press('ArrowUp');
-  const deadline = Date.now() + 10000;
-  let changed = false;
-  while (!changed && Date.now() < deadline) {
-    changed = (await speedTextMask(page)).some((white, i) => white !== stopped[i]);
-  }
-  assert.ok(changed, 'the speed text did not change after Up');
+  await web.pollUntil('the speed text changing after Up', async () =>
+    (await speedTextMask(page)).some((white, i) => white !== stopped[i]),
+  );
 
   await page.keyboard.press('Escape');
   assert.equal(await web.waitForEnd(page), 'BRONTALE ended.');

@@ -8,6 +8,7 @@ import { serve } from '../serve.mjs';
 
 const BAR_HEIGHT = 24; // the toy page's bar above the canvas (site.css)
 const WAIT_MS = 10000;
+const POLL_MS = 50;
 
 function folder(name) {
   const dir = process.env[name];
@@ -57,10 +58,20 @@ export async function openPage(session, path, { width = 800, height = 600 } = {}
 
 export async function waitFor(page, what, predicate, ...args) {
   try {
-    await page.waitForFunction(predicate, { timeout: WAIT_MS, polling: 50 }, ...args);
+    await page.waitForFunction(predicate, { timeout: WAIT_MS, polling: POLL_MS }, ...args);
   } catch (error) {
     const state = await pageState(page);
     throw new Error(`${what}: not seen within ${WAIT_MS} ms (${JSON.stringify(state)})`);
+  }
+}
+
+// Polls `check` (an async function of the test) until it holds, with pauses
+// that leave the page its time.
+export async function pollUntil(what, check) {
+  const deadline = Date.now() + WAIT_MS;
+  while (!(await check())) {
+    if (Date.now() > deadline) throw new Error(`${what}: not seen within ${WAIT_MS} ms`);
+    await new Promise((resolve) => setTimeout(resolve, POLL_MS));
   }
 }
 
@@ -95,13 +106,14 @@ export function letterbox(areaWidth, areaHeight, canvasWidth, canvasHeight) {
 }
 
 async function geometry(page) {
+  await waitFor(page, 'the program opening its window', () => window.toy?.graphics !== undefined);
   return page.evaluate(() => {
     const canvas = document.getElementById('screen');
     const bounds = canvas.getBoundingClientRect();
-    const image = window.toy.graphics.image;
+    const area = window.toy.graphics.area;
     return {
-      areaWidth: image.width,
-      areaHeight: image.height,
+      areaWidth: area.width,
+      areaHeight: area.height,
       canvasWidth: canvas.width,
       canvasHeight: canvas.height,
       left: bounds.left,
@@ -112,7 +124,8 @@ async function geometry(page) {
   });
 }
 
-// The canvas pixel at the centre of drawing-area pixel (x, y).
+// The canvas pixel at the centre of drawing-area pixel (x, y), for a picture
+// no smaller than the drawing area.
 function canvasPoint(g, x, y) {
   const fit = letterbox(g.areaWidth, g.areaHeight, g.canvasWidth, g.canvasHeight);
   return {
@@ -122,17 +135,39 @@ function canvasPoint(g, x, y) {
 }
 
 // The colours (0xRRGGBB) the canvas shows at the centres of the given
-// drawing-area pixels.
+// drawing-area pixels, read from one snapshot of the canvas.
 export async function readPixels(page, points) {
   const g = await geometry(page);
   const spots = points.map(([x, y]) => canvasPoint(g, x, y));
   return page.evaluate((list) => {
-    const context = document.getElementById('screen').getContext('2d');
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     return list.map(({ x, y }) => {
-      const [r, gr, b] = context.getImageData(x, y, 1, 1).data;
-      return (r << 16) | (gr << 8) | b;
+      const at = (y * canvas.width + x) * 4;
+      return (data[at] << 16) | (data[at + 1] << 8) | data[at + 2];
     });
   }, spots);
+}
+
+// Whether any canvas pixel showing the drawing-area rectangle from (left,
+// top) to (right, bottom) has `colour`; one small read, so that polling it
+// leaves the page its time.
+export async function regionShows(page, colour, [left, top, right, bottom]) {
+  const g = await geometry(page);
+  const from = canvasPoint(g, left, top);
+  const to = canvasPoint(g, right, bottom);
+  return page.evaluate(
+    (rect, wanted) => {
+      const context = document.getElementById('screen').getContext('2d');
+      const data = context.getImageData(rect.x, rect.y, rect.width, rect.height).data;
+      for (let at = 0; at < data.length; at += 4) {
+        if (((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]) === wanted) return true;
+      }
+      return false;
+    },
+    { x: from.x, y: from.y, width: to.x - from.x + 1, height: to.y - from.y + 1 },
+    colour,
+  );
 }
 
 export async function readPixel(page, x, y) {
