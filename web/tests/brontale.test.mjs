@@ -1,7 +1,7 @@
 // brontale in the browser: the truck where the desktop shows it, the arrow
 // keys acting on it, and Esc ending the run with the page offering another.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './harness.mjs';
 
 const LIGHT_GREY = 0xa8a8a8;
@@ -14,11 +14,7 @@ async function speedTextMask(page) {
   return (await web.readPixels(page, points)).map((colour) => colour === WHITE);
 }
 
-let session;
-before(async () => {
-  session = await web.startBrowser(web.siteDir());
-});
-after(async () => session?.close());
+const session = web.useBrowser(web.siteDir);
 
 test('the truck shows, Up changes the speed text, Esc ends and Play again restarts', async () => {
   const page = await web.openPage(session, 'brontale.html');

@@ -3,6 +3,7 @@
 // canvas the way a person sees it, pixel by pixel of the drawing area.
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
 
@@ -43,6 +44,17 @@ export async function startBrowser(dir) {
       await new Promise((resolve) => server.close(resolve));
     },
   };
+}
+
+// A browser on `dir()` for the tests of one file: started before the first,
+// closed after the last.
+export function useBrowser(dir) {
+  const session = {};
+  before(async () => {
+    Object.assign(session, await startBrowser(dir()));
+  });
+  after(async () => session.close?.());
+  return session;
 }
 
 // Opens `path` in a new page whose canvas gets exactly width x height CSS

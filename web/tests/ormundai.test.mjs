@@ -3,7 +3,7 @@
 // still for the time its pace gives, Shift alone is no key, and a key ends
 // the run.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './harness.mjs';
 
 const STANDSTILL_ROW = 488;
@@ -14,11 +14,7 @@ const BALL = 0xe1c896; // (225, 200, 150)
 const FEWEST_SECONDS = 3.5;
 const MOST_SECONDS = 7.0;
 
-let session;
-before(async () => {
-  session = await web.startBrowser(web.siteDir());
-});
-after(async () => session?.close());
+const session = web.useBrowser(web.siteDir);
 
 const POLL_MS = 100;
 const ballShows = (page) => web.regionShows(page, BALL, [0, 300, 799, 450]);

@@ -3,18 +3,14 @@
 // mouse events turned into queue bytes, key state and mouse state, and held
 // keys released when the page loses the focus.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './harness.mjs';
 
 // The probe's bars, bar b covering columns b*w/8 .. (b+1)*w/8-1.
 const PALETTE_BARS = [0x0000a8, 0x00a800, 0xa80000, 0xfcfc54, 0xfcfcfc, 0x8484fc, 0xfc5454, 0xa8a8a8];
 const TRUE_COLOUR_BARS = [0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0x123456, 0xffffff, 0x808080, 0x010203];
 
-let session;
-before(async () => {
-  session = await web.startBrowser(web.probeDir());
-});
-after(async () => session?.close());
+const session = web.useBrowser(web.probeDir);
 
 const lines = async (page) => (await web.pageState(page)).messages.split('\n').filter((line) => line !== '');
 

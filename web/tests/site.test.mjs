@@ -2,16 +2,12 @@
 // runs it; the picture keeps its aspect with sharp pixels at any page size;
 // ?GRAPHICS_FPS=N sets the pace as the variable does on the desktop.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './harness.mjs';
 
 const LIGHT_GREY = 0xa8a8a8;
 
-let session;
-before(async () => {
-  session = await web.startBrowser(web.siteDir());
-});
-after(async () => session?.close());
+const session = web.useBrowser(web.siteDir);
 
 test('the index lists every built toy and each link runs its toy', async () => {
   const toys = web.builtToys();

@@ -1,18 +1,14 @@
 // skarveld in the browser: the car's body where the desktop shows it at
 // rest, Up driving it up the window, and Esc ending the run.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './harness.mjs';
 
 const BODY = 0xfc7c7c; // light red's palette entry
 const CENTRE_COLUMN = 400;
 const START_TOP_ROW = 277;
 
-let session;
-before(async () => {
-  session = await web.startBrowser(web.siteDir());
-});
-after(async () => session?.close());
+const session = web.useBrowser(web.siteDir);
 
 // The first row from the top where column 400 shows the body; -1 if none.
 async function firstBodyRow(page) {

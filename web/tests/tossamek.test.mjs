@@ -2,7 +2,7 @@
 // its wheel lines, the mouse drags a slider, Enter held keeps the frame
 // waiting (while the page still takes its release), and Escape ends the run.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './harness.mjs';
 
 const BLACK = 0x000000;
@@ -10,11 +10,7 @@ const YELLOW = 0xfcfc00; // palette entry nearest (255, 255, 0)
 const WHITE = 0xfcfcfc;
 const STILL_HOLD_MS = 500;
 
-let session;
-before(async () => {
-  session = await web.startBrowser(web.siteDir());
-});
-after(async () => session?.close());
+const session = web.useBrowser(web.siteDir);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

@@ -1,16 +1,12 @@
 // velmiro in the browser: the pointer steers the glider where the desktop
 // shows it, a key ends the run, and a low pointer lands it.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './harness.mjs';
 
 const WHITE = 0xfcfcfc;
 
-let session;
-before(async () => {
-  session = await web.startBrowser(web.siteDir());
-});
-after(async () => session?.close());
+const session = web.useBrowser(web.siteDir);
 
 test('the glider shows at its projection and a key ends the run', async () => {
   const page = await web.openPage(session, 'velmiro.html', { width: 640, height: 480 });
