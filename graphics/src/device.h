@@ -1,7 +1,8 @@
 // Internal state of the drawing layer, shared by its source files. Each file
 // works on its own part: raster.cpp the pages, colors.cpp the palette,
 // text.cpp the fonts, keyboard.cpp the key queue and key state, window.cpp
-// the SDL window, the mouse and page flips, headless.cpp the test mode.
+// the SDL window, the mouse and page flips, present.cpp and scaled_page.cpp
+// the page shown in the window, headless.cpp the test mode.
 #pragma once
 
 #include <array>
