@@ -80,6 +80,7 @@ struct MouseState {
 extern MouseState mouse;
 // Handles pending window events (fills the key queue, records the mouse).
 void PumpEvents();
+int ProgramFrameRate();  // as set by SetFrameRate
 
 // ---- random.cpp
 void ResetRandom();  // the fixed start seed of a new run

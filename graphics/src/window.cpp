@@ -356,6 +356,10 @@ void PumpEvents() {
   if (repaint) ShowVisualPage();
 }
 
+int ProgramFrameRate() {
+  return pacing.programRate;
+}
+
 }  // namespace gfx
 
 // ---------------------------------------------------------------- window --

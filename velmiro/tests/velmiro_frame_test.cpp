@@ -159,6 +159,16 @@ class VelmiroFrame : public ::testing::Test {
   VelmiroSession session;
 };
 
+TEST(VelmiroPace, StartAsksFor30FlipsASecond) {
+  SetFrameRate(1);
+  headless::Enable();
+  VelmiroSession session;
+  StartVelmiro(session);
+  EXPECT_EQ(headless::ProgramFrameRate(), 30);
+  CloseGraph();
+  headless::Disable();
+}
+
 TEST_F(VelmiroFrame, WithoutMouseMessagesTheGliderClimbsByTwo) {
   EXPECT_TRUE(RunVelmiroFrame(session));
   EXPECT_EQ(session.flight.altitude, 12);
