@@ -58,10 +58,11 @@ struct RowLayout {
   bool oneToOne = false;
 };
 
-// One buffer row showing page row `source`, borders included.
+// One buffer row showing page row `source`, borders included. Scaled, the
+// page row is packed once and each picture column picks its pixel from it.
 template <int N, bool TrueColor>
-void DrawRow(const PageScaler& scaler, const RowLayout& layout, const Color* source,
-             int pageWidth, std::uint8_t* out) {
+void DrawRow(PageScaler& scaler, const RowLayout& layout, const Color* source, int pageWidth,
+             std::uint8_t* out) {
   const std::uint32_t black = PackRgb(scaler.format, 0);
   out = FillPixels<N>(out, layout.left, black);
   if (layout.oneToOne) {
@@ -69,16 +70,16 @@ void DrawRow(const PageScaler& scaler, const RowLayout& layout, const Color* sou
       StorePixel<N>(out, PackPagePixel<TrueColor>(scaler, source[x]));
     }
   } else {
-    for (int x = 0; x < pageWidth; ++x) {
-      const int run = scaler.columnRuns[std::size_t(x)];
-      if (run > 0) out = FillPixels<N>(out, run, PackPagePixel<TrueColor>(scaler, source[x]));
-    }
+    std::uint32_t* packed = scaler.packedRow.data();
+    for (int x = 0; x < pageWidth; ++x) packed[x] = PackPagePixel<TrueColor>(scaler, source[x]);
+    const int* column = scaler.pageColumn.data();
+    for (int x = 0; x < layout.picture; ++x, out += N) StorePixel<N>(out, packed[column[x]]);
   }
   FillPixels<N>(out, layout.right, black);
 }
 
 template <int N, bool TrueColor>
-void DrawRows(const PageScaler& scaler, const PageView& page, const PixelBuffer& target,
+void DrawRows(PageScaler& scaler, const PageView& page, const PixelBuffer& target,
               const ScreenRect& fit) {
   const RowLayout layout{fit.x, fit.width, target.width - fit.x - fit.width,
                          fit.width == page.width};
@@ -106,7 +107,7 @@ void DrawRows(const PageScaler& scaler, const PageView& page, const PixelBuffer&
 }
 
 template <int N>
-void DrawRowsOfFormat(const PageScaler& scaler, const PageView& page, const PixelBuffer& target,
+void DrawRowsOfFormat(PageScaler& scaler, const PageView& page, const PixelBuffer& target,
                       const ScreenRect& fit) {
   if (page.trueColor) {
     DrawRows<N, true>(scaler, page, target, fit);
@@ -115,15 +116,16 @@ void DrawRowsOfFormat(const PageScaler& scaler, const PageView& page, const Pixe
   }
 }
 
-// How many of the picture's `pictureWidth` columns show each page column.
-void UpdateColumnRuns(PageScaler& scaler, int pictureWidth, int pageWidth) {
-  if (scaler.runsPictureWidth == pictureWidth && scaler.runsPageWidth == pageWidth) return;
-  scaler.columnRuns.assign(std::size_t(pageWidth), 0);
+// The page column each of the picture's `pictureWidth` columns shows.
+void UpdateColumns(PageScaler& scaler, int pictureWidth, int pageWidth) {
+  if (scaler.pictureWidth == pictureWidth && scaler.pageWidth == pageWidth) return;
+  scaler.pageColumn.resize(std::size_t(pictureWidth));
   for (int x = 0; x < pictureWidth; ++x) {
-    ++scaler.columnRuns[std::size_t(WindowToAreaAxis(x, pictureWidth, pageWidth))];
+    scaler.pageColumn[std::size_t(x)] = WindowToAreaAxis(x, pictureWidth, pageWidth);
   }
-  scaler.runsPictureWidth = pictureWidth;
-  scaler.runsPageWidth = pageWidth;
+  scaler.packedRow.resize(std::size_t(pageWidth));
+  scaler.pictureWidth = pictureWidth;
+  scaler.pageWidth = pageWidth;
 }
 
 }  // namespace
@@ -162,7 +164,7 @@ void DrawScaledPage(PageScaler& scaler, const PageView& page, const PixelBuffer&
   }
   const ScreenRect fit = LetterboxRect(page.width, page.height, target.width, target.height);
   if (fit.width <= 0 || fit.height <= 0) return;
-  UpdateColumnRuns(scaler, fit.width, page.width);
+  UpdateColumns(scaler, fit.width, page.width);
   switch (scaler.format.bytesPerPixel) {
     case 2:
       DrawRowsOfFormat<2>(scaler, page, target, fit);

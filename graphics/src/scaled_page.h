@@ -41,14 +41,15 @@ struct PageView {
 };
 
 // What stays the same from one flip to the next: the format, the palette in
-// that format, and how many buffer columns each page column covers at the
-// current size (rebuilt only when the size changes).
+// that format, and the page column each picture column shows at the current
+// size (rebuilt only when the size changes), with room for one packed row.
 struct PageScaler {
   PixelFormat format;
   std::array<std::uint32_t, 256> palette{};
-  std::vector<int> columnRuns;
-  int runsPictureWidth = -1;
-  int runsPageWidth = -1;
+  std::vector<int> pageColumn;
+  std::vector<std::uint32_t> packedRow;
+  int pictureWidth = -1;
+  int pageWidth = -1;
 };
 
 bool FormatSupported(const PixelFormat& format);
