@@ -2,7 +2,8 @@
 // works on its own part: raster.cpp the pages, colors.cpp the palette,
 // text.cpp the fonts, keyboard.cpp the key queue and key state, window.cpp
 // the SDL window, the mouse and page flips, present.cpp and scaled_page.cpp
-// the page shown in the window, headless.cpp the test mode.
+// the page shown in the window, x11_errors.cpp one X error that must not end
+// the program, headless.cpp the test mode.
 #pragma once
 
 #include <array>

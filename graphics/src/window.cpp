@@ -15,6 +15,7 @@
 #include "key_translation.h"
 #include "present.h"
 #include "window_math.h"
+#include "x11_errors.h"
 
 namespace gfx {
 
@@ -234,6 +235,7 @@ void OpenWindow(const char* caption) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   PreparePresent();
+  IgnoreLateWakeupErrors();
   StartVideo();
 
   windowState.window = SDL_CreateWindow(caption != nullptr ? caption : "", SDL_WINDOWPOS_CENTERED,
