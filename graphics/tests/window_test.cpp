@@ -81,19 +81,21 @@ class RealWindow : public testing::Test {
     XSync(raw_, False);
   }
 
-  // Starts the probe and waits for its window and its first picture.
+  // Starts the probe and waits for its first picture, then finds its
+  // window: only then is it the window for good (presenting through a GL
+  // renderer, SDL replaces the window it first opened).
   void StartProbe(const std::vector<std::string>& env) {
     probe_ = x11::Start(WINDOW_PROBE_BINARY, env);
     ASSERT_GT(probe_.pid, 0) << "cannot start " << WINDOW_PROBE_BINARY;
+    ASSERT_TRUE(WaitForOutput("ready", kStartSeconds)) << x11::ReadStderr(probe_);
     window_ = session_.FindWindow(kCaption, kStartSeconds);
     ASSERT_NE(window_, 0u) << "no window appeared; probe output:\n" << x11::ReadStderr(probe_);
-    ASSERT_TRUE(WaitForOutput("ready")) << x11::ReadStderr(probe_);
     session_.Focus(window_);
   }
 
-  bool WaitForOutput(const std::string& line) {
+  bool WaitForOutput(const std::string& line, double seconds = kEventSeconds) {
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(kEventSeconds);
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
       for (const std::string& seen : Lines(x11::ReadStderr(probe_))) {
         if (seen == line) return true;
