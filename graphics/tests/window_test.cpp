@@ -337,12 +337,22 @@ TEST_F(RealWindow, TermAndInterruptSignalsEndTheProgramAtOnce) {
   }
 }
 
-TEST_F(RealWindow, BadFrameRateSettingWarnsOnceAndRuns) {
-  StartProbe({"PROBE_MODE=read", "GRAPHICS_FPS=fast"});
-  const std::vector<std::string> lines = QuitProbe();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].rfind("graphics: GRAPHICS_FPS=\"fast\"", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1], "ready");
+// A bad setting is named in one warning and the window works as usual (a
+// bad GRAPHICS_PRESENT presents through the surface, so says nothing more).
+TEST_F(RealWindow, BadSettingsWarnOnceAndRun) {
+  for (const char* setting : {"GRAPHICS_FPS=fast", "GRAPHICS_PRESENT=gl"}) {
+    SCOPED_TRACE(setting);
+    StartProbe({"PROBE_MODE=read", "PROBE_COLOR=palette", setting});
+    EXPECT_TRUE(session_.WaitForPicture(window_, kEventSeconds, [](const x11::Image& image) {
+      return ShowsBars(image, 640, 480, kPaletteBarsRgb);
+    }));
+    const std::vector<std::string> lines = QuitProbe();
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string name(setting, std::string(setting).find('='));
+    const std::string value = std::string(setting).substr(name.size() + 1);
+    EXPECT_EQ(lines[0].rfind("graphics: " + name + "=\"" + value + "\"", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "ready");
+  }
 }
 
 TEST_F(RealWindow, MissingFontsWarnOnceAndRun) {
