@@ -24,6 +24,7 @@ struct PresentState {
 
   // Surface path: the scaler prepared for the surface's pixel format.
   PageScaler scaler;
+  bool scalerPrepared = false;
   Uint32 scalerFormat = SDL_PIXELFORMAT_UNKNOWN;
   bool surfaceFailureTold = false;
 
@@ -96,13 +97,14 @@ void PresentThroughSurface(int page) {
     TellSurfaceFailure(SDL_GetError());
     return;
   }
-  if (surface->format->format != present.scalerFormat) {
+  if (!present.scalerPrepared || surface->format->format != present.scalerFormat) {
     PixelFormat format;
     if (!ScalerFormatOf(*surface->format, format)) {
       TellSurfaceFailure("unsupported pixel format");
       return;
     }
     PrepareScaler(present.scaler, format);
+    present.scalerPrepared = true;
     present.scalerFormat = surface->format->format;
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
