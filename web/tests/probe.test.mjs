@@ -47,24 +47,29 @@ for (const [colour, bars, width, height] of [
   });
 }
 
+// A key typed in the browser (with a modifier held, or none) and the bytes
+// the program reads for it.
+const TYPED = [
+  [null, 'a', ['a']],
+  ['Shift', 'A', ['A']],
+  [null, 'Enter', [13]],
+  [null, 'Escape', [27]],
+  [null, 'ArrowUp', [0, 72]],
+  [null, 'F1', [0, 59]],
+  ['Control', 'c', [3]],
+  [null, 'Space', [32]],
+];
+
 test('typed keys arrive as key-queue bytes', async () => {
   const page = await startProbe('PROBE_MODE=read');
-  await page.keyboard.press('a');
-  await page.keyboard.down('Shift');
-  await page.keyboard.press('A');
-  await page.keyboard.up('Shift');
-  await page.keyboard.press('Enter');
-  await page.keyboard.press('Escape');
-  await page.keyboard.press('ArrowUp');
-  await page.keyboard.press('F1');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('c');
-  await page.keyboard.up('Control');
-  await page.keyboard.press('Space');
+  for (const [modifier, key] of TYPED) {
+    if (modifier) await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    if (modifier) await page.keyboard.up(modifier);
+  }
   await quit(page);
-  const expected = ['a', 'A', 13, 27, 0, 72, 0, 59, 3, 32, 'q'].map(
-    (key) => `key ${typeof key === 'string' ? key.charCodeAt(0) : key}`,
-  );
+  const bytes = [...TYPED.flatMap(([, , typed]) => typed), 'q'];
+  const expected = bytes.map((byte) => `key ${typeof byte === 'string' ? byte.charCodeAt(0) : byte}`);
   assert.deepEqual(await lines(page), ['ready', ...expected]);
 });
 
