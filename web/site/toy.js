@@ -47,9 +47,12 @@
       onExit: (status) =>
         finish(status === 0 ? `${caption} ended.` : `${caption} stopped (exit status ${status}).`),
       onAbort: () => finish(`${caption} stopped with an error.`),
-    }).then((module) => {
-      window.toy = module;
-    });
+    }).then(
+      (module) => {
+        window.toy = module;
+      },
+      (error) => finish(`${caption} could not start: ${error}`),
+    );
   };
   document.body.appendChild(loader);
 })();
