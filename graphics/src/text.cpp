@@ -100,6 +100,9 @@ void LookUpFaces() {
   text.looked = true;
   if (FcInit() == FcFalse) return;
   for (int face = 0; face < kFaceCount; ++face) text.faces[face] = FindFace(kFamilyNames[face]);
+  // Only the file names are needed from here on: fontconfig's configuration
+  // and cache are released at once rather than held for the whole run.
+  FcFini();
 }
 
 // Font 0 is the fixed-pitch face, every other number the sans face; a
