@@ -1,5 +1,5 @@
 # Shared by run.sh and test.sh: installs the Debian packages the project
-# needs, then configures and builds it into build/. Sourced, not run.
+# needs, then configures and builds it. Sourced, not run.
 
 PACKAGES=(g++ cmake make pkg-config
           libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation
@@ -24,9 +24,13 @@ install_missing_packages() {
   apt-get update -q && apt-get install -y -q "${missing[@]}" || exit 1
 }
 
+# build_project [DIR [CMAKE_OPTION...]]: configures and builds into DIR
+# (build/ when not given), Release unless an option sets the build type.
 build_project() {
+  local dir="${1:-$ROOT/build}"
+  [ $# -gt 0 ] && shift
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
-  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" >/dev/null || exit 1
-  cmake --build "$ROOT/build" -j "$(nproc)" || exit 1
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" "$@" >/dev/null || exit 1
+  cmake --build "$dir" -j "$(nproc)" || exit 1
 }
