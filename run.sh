@@ -7,8 +7,8 @@ source "$ROOT/scripts/setup.sh"
 declare -A ABOUT=(
   [brontale]="drive a tractor with a semi-trailer around a yard (arrow keys)"
   [velmiro]="fly a wireframe glider over a blocky landscape (mouse)"
-  [tossamek]="a car moved by the tyre forces of four spinning wheels"
-  [skarveld]="a sliding two-axle car with a trail"
+  [tossamek]="a car moved by the tyre forces of four spinning wheels (arrow keys, mouse)"
+  [skarveld]="throw a two-axle car into slides, with a trail (arrow keys)"
   [ormundai]="an endless country road in true colour (mouse)"
 )
 

@@ -320,6 +320,12 @@ void Session::Focus(unsigned long window) {
   XSync(impl_->display, False);
 }
 
+void Session::FocusNone() {
+  if (!Ok()) return;
+  XSetInputFocus(impl_->display, None, RevertToNone, CurrentTime);
+  XSync(impl_->display, False);
+}
+
 void Session::PressKey(unsigned long keysym) {
   if (!Ok()) return;
   const KeyCode code = XKeysymToKeycode(impl_->display, keysym);
@@ -354,10 +360,19 @@ void Session::MovePointer(unsigned long window, int x, int y) {
 }
 
 void Session::Click(int button) {
+  PressButton(button);
+  ReleaseButton(button);
+}
+
+void Session::PressButton(int button) {
   if (!Ok()) return;
-  const auto xButton = static_cast<unsigned int>(button);
-  XTestFakeButtonEvent(impl_->display, xButton, True, CurrentTime);
-  XTestFakeButtonEvent(impl_->display, xButton, False, CurrentTime);
+  XTestFakeButtonEvent(impl_->display, static_cast<unsigned int>(button), True, CurrentTime);
+  XSync(impl_->display, False);
+}
+
+void Session::ReleaseButton(int button) {
+  if (!Ok()) return;
+  XTestFakeButtonEvent(impl_->display, static_cast<unsigned int>(button), False, CurrentTime);
   XSync(impl_->display, False);
 }
 

@@ -61,6 +61,8 @@ class Session {
                       const std::function<bool(const Image&)>& ready);
 
   void Focus(unsigned long window);
+  // Takes the keyboard focus from every window: key events then reach none.
+  void FocusNone();
   // Press and release of the key with this X keysym, optionally with Shift.
   void TapKey(unsigned long keysym, bool shift = false);
   void PressKey(unsigned long keysym);
@@ -68,6 +70,9 @@ class Session {
   // Pointer to (x, y) of the window's client area.
   void MovePointer(unsigned long window, int x, int y);
   void Click(int button);
+  // Press or release alone, for holding a button (1 left, 2 middle, 3 right).
+  void PressButton(int button);
+  void ReleaseButton(int button);
   // The window manager's close request (WM_DELETE_WINDOW).
   void RequestClose(unsigned long window);
   void Sync();

@@ -29,11 +29,18 @@ constexpr std::uint32_t Rgb(int r, int g, int b) {
 // input for what follows.
 using FlipHook = std::function<void(int flip)>;
 
+// Called from inside every GetAsyncKeyState, before the key's state is read:
+// `virtualKey` is the key asked about. The hook may hold or release keys, so
+// a program that waits inside the query for a key to come up can be let go.
+using KeyQueryHook = std::function<void(int virtualKey)>;
+
 // From now on InitGraph opens no window: the pages live in memory, input
 // comes only from the functions below, and flips are not paced. Resets the
 // input state (queue, mouse, held keys) and the random generator.
 void Enable(FlipHook onFlip = {});
 void Disable();
+// Sets the key-query hook until the next Enable or Disable (none by default).
+void OnKeyQuery(KeyQueryHook hook);
 
 // Input, as if it had reached the window.
 void TypeBytes(std::initializer_list<unsigned char> bytes);  // raw queue bytes

@@ -87,5 +87,6 @@ void ResetRandom();  // the fixed start seed of a new run
 // ---- headless.cpp
 bool HeadlessEnabled();
 void HeadlessFlip();  // calls the test's hook from SetVisualPage
+void HeadlessKeyQuery(int virtualKey);  // calls the test's hook from GetAsyncKeyState
 
 }  // namespace gfx

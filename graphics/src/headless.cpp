@@ -11,6 +11,7 @@ namespace {
 
 bool enabled = false;
 headless::FlipHook flipHook;
+headless::KeyQueryHook keyQueryHook;
 int flipCount = 0;
 
 }  // namespace
@@ -24,6 +25,10 @@ void HeadlessFlip() {
   if (flipHook) flipHook(flipCount);
 }
 
+void HeadlessKeyQuery(int virtualKey) {
+  if (keyQueryHook) keyQueryHook(virtualKey);
+}
+
 }  // namespace gfx
 
 namespace headless {
@@ -32,6 +37,7 @@ void Enable(FlipHook onFlip) {
   enabled = true;
   flipHook = std::move(onFlip);
   flipCount = 0;
+  keyQueryHook = nullptr;
   gfx::ClearKeyQueue();
   gfx::ClearHeldKeys();
   gfx::mouse = {};
@@ -41,7 +47,10 @@ void Enable(FlipHook onFlip) {
 void Disable() {
   enabled = false;
   flipHook = nullptr;
+  keyQueryHook = nullptr;
 }
+
+void OnKeyQuery(KeyQueryHook hook) { keyQueryHook = std::move(hook); }
 
 void TypeBytes(std::initializer_list<unsigned char> bytes) {
   for (auto it = bytes.begin(); it != bytes.end(); ++it) {

@@ -281,6 +281,7 @@ unsigned char ReadKey() {
 
 std::int16_t GetAsyncKeyState(int virtualKey) {
   if (gfx::HeadlessEnabled()) {
+    gfx::HeadlessKeyQuery(virtualKey);
     const bool down =
         virtualKey >= 0 && virtualKey < gfx::kVirtualKeyCount && gfx::heldKeys[virtualKey];
     return down ? gfx::kKeyDownState : std::int16_t{0};

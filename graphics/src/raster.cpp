@@ -50,7 +50,28 @@ struct MajorLine {
   bool xMajor;
 };
 
+// A horizontal or vertical line is one run of a single row or column: clip
+// it and fill the run without the error term.
+void DrawStraightRun(const MajorLine& line, Color color) {
+  const std::int64_t majorSize = line.xMajor ? device.width : device.height;
+  const std::int64_t minorSize = line.xMajor ? device.height : device.width;
+  if (line.b0 < 0 || line.b0 >= minorSize) return;
+  const std::int64_t first = std::max<std::int64_t>(line.a0, 0);
+  const std::int64_t last = std::min<std::int64_t>(line.a0 + line.length, majorSize - 1);
+  if (first > last) return;
+  if (line.xMajor) {
+    std::fill_n(ActiveRow(line.b0) + first, last - first + 1, color);
+    return;
+  }
+  Color* pixel = ActiveRow(first) + line.b0;
+  for (std::int64_t row = first; row <= last; ++row, pixel += device.width) *pixel = color;
+}
+
 void DrawMajorLine(const MajorLine& line, Color color) {
+  if (line.rise == 0) {
+    DrawStraightRun(line, color);
+    return;
+  }
   const std::int64_t majorLimit = (line.xMajor ? device.width : device.height) - 1;
   const std::int64_t minorLimit = (line.xMajor ? device.height : device.width) - 1;
   const Wide twoLength = Wide(2) * line.length;

@@ -142,6 +142,58 @@ TEST_F(Raster, HugeCoordinatesAreClippedNotWrapped) {
   EXPECT_TRUE(LineOnCleanPage(INT_MIN, -1, INT_MAX, -1).empty());
 }
 
+// Horizontal and vertical lines are filled as one run; they must light
+// exactly the pixels of the whole-length walk, whichever way they run and
+// however they are clipped.
+TEST_F(Raster, StraightRunsMatchAWholeLengthWalk) {
+  struct Run {
+    const char* name;
+    int x1, x2, y;
+  };
+  const Run runs[] = {
+      {"inside", 10, 20, 300},
+      {"one pixel", 7, 7, 4},
+      {"first column only", 0, 0, 10},
+      {"last column only", 799, 799, 10},
+      {"top row", 3, 9, 0},
+      {"bottom row", 790, 799, 599},
+      {"over the left edge", -30, 5, 50},
+      {"over the right edge", 795, 900, 50},
+      {"over both edges", -5000, 5000, 51},
+      {"left of the window", -20, -1, 52},
+      {"right of the window", 800, 820, 53},
+      {"above the window", 0, 799, -1},
+      {"below the window", 0, 799, 600},
+      {"whole int range", INT_MIN, INT_MAX, 54},
+  };
+  for (const Run& run : runs) {
+    const PixelSet expected = ReferenceLine(run.x1, run.y, run.x2, run.y, 800, 600);
+    EXPECT_EQ(LineOnCleanPage(run.x1, run.y, run.x2, run.y), expected) << run.name;
+    EXPECT_EQ(LineOnCleanPage(run.x2, run.y, run.x1, run.y), expected) << run.name << ", reversed";
+    // The same run turned into a column (x and y swapped); rows stop at 599.
+    const PixelSet column = ReferenceLine(run.y, run.x1, run.y, run.x2, 800, 600);
+    EXPECT_EQ(LineOnCleanPage(run.y, run.x1, run.y, run.x2), column) << run.name << ", vertical";
+    EXPECT_EQ(LineOnCleanPage(run.y, run.x2, run.y, run.x1), column)
+        << run.name << ", vertical reversed";
+  }
+}
+
+TEST_F(Raster, HorizontalRunsKeepTheirColourAndTheirNeighbours) {
+  CloseGraph();
+  InitGraph(kTrueColorDriver, kMode800x600, "raster");
+  SetColor(RGBColor(1, 2, 3));
+  Line(0, 20, 799, 20);
+  SetColor(RGBColor(200, 100, 50));
+  Line(30, 20, 10, 20);
+  const headless::Picture page = headless::ReadActivePage();
+  EXPECT_EQ(page.At(9, 20), headless::Rgb(1, 2, 3));
+  EXPECT_EQ(page.At(10, 20), headless::Rgb(200, 100, 50));
+  EXPECT_EQ(page.At(30, 20), headless::Rgb(200, 100, 50));
+  EXPECT_EQ(page.At(31, 20), headless::Rgb(1, 2, 3));
+  EXPECT_EQ(page.At(20, 19), 0u);
+  EXPECT_EQ(page.At(20, 21), 0u);
+}
+
 TEST_F(Raster, LineMovesTheCurrentPointAndLineToFollowsIt) {
   MoveTo(1, 1);
   LineTo(3, 1);

@@ -1,0 +1,6 @@
+#include "ormundai_frame.h"
+
+int main() {
+  RunOrmundai();
+  return 0;
+}

@@ -1,0 +1,6 @@
+#include "skarveld_frame.h"
+
+int main() {
+  RunSkarveld();
+  return 0;
+}

@@ -1,0 +1,6 @@
+#include "tossamek_frame.h"
+
+int main() {
+  RunTossamek();
+  return 0;
+}
