@@ -155,9 +155,26 @@ void RandomInput::NextFrame() {
                                 : std::uniform_int_distribution<int>(-8, 300)(random_);
     if (!Contains(mix_.endHeldKeys, key)) headless::HoldKey(key, Chance(0.5));
   }
-  if (Chance(mix_.mouseChance)) {
-    const int buttons = std::uniform_int_distribution<int>(0, kButtonCombinations - 1)(random_);
-    headless::MoveMouse(Coordinate(GetMaxX()), Coordinate(GetMaxY()), buttons);
+  if (restLeft_ > 0) {
+    --restLeft_;
+  } else if (Chance(mix_.mouseChance)) {
+    MoveMouse();
+  }
+}
+
+void RandomInput::MoveMouse() {
+  const int anyButtons = std::uniform_int_distribution<int>(0, kButtonCombinations - 1)(random_);
+  if (!mix_.favouredPointers.empty() && Chance(0.5)) {
+    std::uniform_int_distribution<std::size_t> pick(0, mix_.favouredPointers.size() - 1);
+    const InputMix::PointerArea& area = mix_.favouredPointers[pick(random_)];
+    headless::MoveMouse(std::uniform_int_distribution<int>(area.left, area.right)(random_),
+                        std::uniform_int_distribution<int>(area.top, area.bottom)(random_),
+                        area.buttons >= 0 ? area.buttons : anyButtons);
+  } else {
+    headless::MoveMouse(Coordinate(GetMaxX()), Coordinate(GetMaxY()), anyButtons);
+  }
+  if (mix_.longestRest > 0 && Chance(mix_.restChance)) {
+    restLeft_ = std::uniform_int_distribution<int>(1, mix_.longestRest)(random_);
   }
 }
 

@@ -31,6 +31,17 @@ struct InputMix {
   // Virtual keys that end the run while held: pressed only with `endChance`.
   std::vector<int> endHeldKeys;
   double mouseChance = 0.0;  // per frame: the mouse jumps and its buttons change
+  // Half the jumps land in one of these, where the program's pointer input
+  // means something, with the given buttons (-1: any).
+  struct PointerArea {
+    int left, top, right, bottom;
+    int buttons;
+  };
+  std::vector<PointerArea> favouredPointers;
+  // After a jump, with `restChance` the pointer rests up to `longestRest`
+  // frames.
+  double restChance = 0.0;
+  int longestRest = 0;
 };
 
 // One key as it reaches the key queue.
@@ -50,6 +61,7 @@ class RandomInput {
 
  private:
   Keystroke RandomKey();
+  void MoveMouse();
   int Coordinate(int largest);
   bool Chance(double probability);
 
@@ -57,6 +69,7 @@ class RandomInput {
   InputMix mix_;
   Keystroke repeatedKey_;
   int repeatsLeft_ = 0;
+  int restLeft_ = 0;
 };
 
 struct Report {
