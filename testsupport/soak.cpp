@@ -82,7 +82,8 @@ long long FrameCount(long long frames) {
   return value;
 }
 
-RandomInput::RandomInput(std::uint32_t seed, InputMix mix) : random_(seed), mix_(std::move(mix)) {}
+RandomInput::RandomInput(std::uint32_t seed, InputMix mix)
+    : seed_(seed), random_(seed), mix_(std::move(mix)) {}
 
 bool RandomInput::Chance(double probability) {
   return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < probability;
@@ -179,19 +180,23 @@ void RandomInput::MoveMouse() {
 }
 
 Report Run(long long frames, RandomInput& input, const std::function<void()>& runOnce,
-           const std::function<void()>& checkFrame, const std::function<void()>& endRun) {
+           const std::function<void(const Flip&)>& checkFrame,
+           const std::function<void()>& endRun) {
   Report report;
   bool ending = false;
   long long endingFlip = 0;
+  int flipOfRun = 0;
   int lastVisualPage = -1;
   headless::Enable([&](int) {
     ++report.frames;
+    ++flipOfRun;
+    SCOPED_TRACE(testing::Message() << "flip " << report.frames << " (" << flipOfRun
+                                    << " of its run), seed " << input.Seed());
     const int visualPage = headless::VisualPage();
-    if (visualPage == lastVisualPage) {
-      ADD_FAILURE() << "frame " << report.frames << " showed the same page as the one before";
-    }
+    if (visualPage == lastVisualPage) ADD_FAILURE() << "the same page was shown again";
     lastVisualPage = visualPage;
-    if (!testing::Test::HasFailure()) checkFrame();  // the first failure is enough
+    // The first failure is enough.
+    if (!testing::Test::HasFailure()) checkFrame(Flip{report.frames, flipOfRun});
     if (report.frames == 1) report.peakRssStartKiB = PeakRssKiB();
     if (!ending && (report.frames >= frames || testing::Test::HasFailure())) {
       ending = true;
@@ -206,6 +211,7 @@ Report Run(long long frames, RandomInput& input, const std::function<void()>& ru
     if (!ending) input.NextFrame();
   });
   while (!ending) {
+    flipOfRun = 0;
     lastVisualPage = -1;
     runOnce();
     ++report.runs;

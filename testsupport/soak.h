@@ -55,6 +55,7 @@ struct Keystroke {
 class RandomInput {
  public:
   RandomInput(std::uint32_t seed, InputMix mix);
+  std::uint32_t Seed() const { return seed_; }
   // Types keys, holds or releases keys and moves the mouse (inside, on the
   // edge of or far outside the drawing area, with any buttons) at random.
   void NextFrame();
@@ -65,6 +66,7 @@ class RandomInput {
   int Coordinate(int largest);
   bool Chance(double probability);
 
+  std::uint32_t seed_;
   std::mt19937 random_;
   InputMix mix_;
   Keystroke repeatedKey_;
@@ -79,14 +81,21 @@ struct Report {
   long peakRssEndKiB = 0;
 };
 
+// Where a flip falls: the soak's flip count and the run's, both from 1.
+struct Flip {
+  long long number;
+  int ofRun;
+};
+
 // Runs `runOnce` (the program from opening its window to closing it) again
 // and again in the headless mode until `frames` page flips have been made.
-// At every flip `checkFrame` looks at the state the program keeps and then
-// `input` scripts the next frame's input; once the frames are used up, or at
-// the first failed check, `endRun` scripts what makes the program end. Also
-// checks that every flip shows the other page.
+// At every flip `checkFrame` looks at the state the program keeps (its
+// failures name the flip and the seed) and then `input` scripts the next
+// frame's input; once the frames are used up, or at the first failed check,
+// `endRun` scripts what makes the program end. Also checks that every flip
+// shows the other page.
 Report Run(long long frames, RandomInput& input, const std::function<void()>& runOnce,
-           const std::function<void()>& checkFrame, const std::function<void()>& endRun);
+           const std::function<void(const Flip&)>& checkFrame, const std::function<void()>& endRun);
 
 // Fails the test if the peak RSS grew by more than `limitKiB` from the first
 // frame to the last (not under AddressSanitizer, which holds freed memory

@@ -115,7 +115,6 @@ TEST(BrontaleSoak, RandomInputKeepsTheTruckSound) {
   TruckState before;
   int scenario = 0;
   int runs = 0;
-  long long pass = 0;
   const auto runOnce = [&] {
     scenario = runs++ % 2;
     OpenBrontaleWindow();
@@ -125,9 +124,8 @@ TEST(BrontaleSoak, RandomInputKeepsTheTruckSound) {
     CloseGraph();
   };
   // At the page flip the pass has stepped the truck and set up the view.
-  const auto checkPass = [&] {
-    ++pass;
-    EXPECT_TRUE(SoundPass(frame.truck, before, scenario)) << "pass " << pass << ", seed " << kSeed;
+  const auto checkPass = [&](const soak::Flip&) {
+    EXPECT_TRUE(SoundPass(frame.truck, before, scenario));
     EXPECT_EQ(frame.scenario, scenario);
     before = frame.truck;
   };

@@ -108,24 +108,18 @@ TEST(OrmundaiSoak, RandomPointerKeepsTheRideSound) {
 
   OrmundaiFrame frame;
   RideState before;
-  int frameOfRun = 0;
-  long long frameCount = 0;
   const auto runOnce = [&] {
-    frameOfRun = 0;
     StartOrmundai(frame);
     while (RunOrmundaiFrame(frame)) {
     }
-    EXPECT_TRUE(KeyPressed()) << "the run ended without a key, frame " << frameCount;
+    EXPECT_TRUE(KeyPressed()) << "the run ended without a key";
     CloseGraph();
   };
   // The flip opens a frame: the state is the one the frame before left.
-  const auto checkFrame = [&] {
-    ++frameCount;
-    if (frameOfRun > 0) {
-      EXPECT_TRUE(SoundFrame(frame, before, frameOfRun))
-          << "frame " << frameCount << ", seed " << kSeed;
+  const auto checkFrame = [&](const soak::Flip& flip) {
+    if (flip.ofRun > 1) {
+      EXPECT_TRUE(SoundFrame(frame, before, flip.ofRun - 1));
     }
-    ++frameOfRun;
     before = frame.ride;
   };
   const soak::Report report = soak::Run(soak::FrameCount(kFrames), input, runOnce, checkFrame,

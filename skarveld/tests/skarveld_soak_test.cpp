@@ -109,19 +109,16 @@ TEST(SkarveldSoak, RandomKeysKeepTheCarAndTrailSound) {
   soak::RandomInput input(kSeed, mix);
 
   SkarveldFrame frame;
-  int stepped = 0;  // frames of this run finished before the flip
-  long long frameCount = 0;
   const auto runOnce = [&] {
-    stepped = -1;
     OpenSkarveldWindow();
     StartSkarveld(frame);
     RunSkarveldLoop(frame);
     CloseGraph();
   };
-  const auto checkFrame = [&] {
-    ++frameCount;
-    if (++stepped > 0) {
-      EXPECT_TRUE(SoundFrame(frame, stepped)) << "frame " << frameCount << ", seed " << kSeed;
+  // The flip opens a frame: the frames of the run before it have stepped.
+  const auto checkFrame = [&](const soak::Flip& flip) {
+    if (flip.ofRun > 1) {
+      EXPECT_TRUE(SoundFrame(frame, flip.ofRun - 1));
     }
   };
   const soak::Report report = soak::Run(soak::FrameCount(kFrames), input, runOnce, checkFrame,

@@ -133,11 +133,8 @@ TEST(TossamekSoak, RandomKeysAndSlidersKeepTheCarSound) {
   soak::RandomInput input(kSeed, mix);
 
   TossamekFrame frame;
-  int frameOfRun = 0;
-  long long frameCount = 0;
   int enterQueries = 0;
   const auto runOnce = [&] {
-    frameOfRun = 0;
     // Enter held stops the loop until it is up: the user lets go of it
     // after a few looks.
     headless::OnKeyQuery([&](int key) {
@@ -149,10 +146,9 @@ TEST(TossamekSoak, RandomKeysAndSlidersKeepTheCarSound) {
     CloseGraph();
   };
   // The flip opens a frame: the state is the one the frame before left.
-  const auto checkFrame = [&] {
-    ++frameCount;
-    if (frameOfRun++ > 0) {
-      EXPECT_TRUE(SoundFrame(frame)) << "frame " << frameCount << ", seed " << kSeed;
+  const auto checkFrame = [&](const soak::Flip& flip) {
+    if (flip.ofRun > 1) {
+      EXPECT_TRUE(SoundFrame(frame));
     }
   };
   const soak::Report report = soak::Run(soak::FrameCount(kFrames), input, runOnce, checkFrame,

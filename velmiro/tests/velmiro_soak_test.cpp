@@ -100,23 +100,19 @@ TEST(VelmiroSoak, RandomMouseKeepsTheFlightSound) {
 
   VelmiroSession session;
   FlightState before;
-  int frameOfRun = 0;
-  long long frame = 0;
   const auto runOnce = [&] {
-    frameOfRun = 0;
     StartVelmiro(session);
     while (RunVelmiroFrame(session)) {
     }
     // The run ended on the ground or on a key, which stays unread.
-    EXPECT_TRUE(session.flight.grounded == (session.flight.altitude < 1)) << "frame " << frame;
-    EXPECT_TRUE(session.flight.grounded || KeyPressed()) << "frame " << frame;
+    EXPECT_TRUE(session.flight.grounded == (session.flight.altitude < 1));
+    EXPECT_TRUE(session.flight.grounded || KeyPressed());
     CloseGraph();
   };
   // The flip opens a frame: the state is the one the frame before left.
-  const auto checkFrame = [&] {
-    ++frame;
-    if (frameOfRun++ > 0) {
-      EXPECT_TRUE(SoundFrame(session.flight, before)) << "frame " << frame << ", seed " << kSeed;
+  const auto checkFrame = [&](const soak::Flip& flip) {
+    if (flip.ofRun > 1) {
+      EXPECT_TRUE(SoundFrame(session.flight, before));
     }
     before = session.flight;
   };
