@@ -7,6 +7,7 @@
 namespace {
 
 constexpr char kCaption[] = "BRONTALE";
+constexpr int kFlipsPerSecond = 60;
 constexpr int kSpeedTextSize = 2;  // 16 pixels high
 constexpr int kScenarioCount = 2;
 
@@ -47,6 +48,7 @@ void FlipPages(int& page) {
 
 void OpenBrontaleWindow() {
   InitGraph(kPaletteDriver, kMode800x600, kCaption);
+  SetFrameRate(kFlipsPerSecond);
   SetTextStyle(kMonoFont, kHorizDir, kSpeedTextSize);
   SetTextJustify(kCenterText, kBottomText);
 }

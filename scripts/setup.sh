@@ -1,5 +1,6 @@
-# Shared by run.sh and test.sh: installs the Debian packages the project
-# needs, then configures and builds it. Sourced, not run.
+# Shared by run.sh, test.sh and scripts/cpu_share.sh: installs the Debian
+# packages the project needs, configures and builds it, and starts a private
+# X server. Sourced, not run.
 
 PACKAGES=(g++ cmake make pkg-config
           libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation
@@ -33,4 +34,25 @@ build_project() {
   [ -n "${CI:-}" ] && werror=ON
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" "$@" >/dev/null || exit 1
   cmake --build "$dir" -j "$(nproc)" || exit 1
+}
+
+# Starts a private Xvfb of the given screen size (default 1280x1024) on a
+# free display number, exports DISPLAY, and stops it when the shell exits.
+# -noreset keeps the server from resetting whenever its last client leaves,
+# which would refuse a client that connects at that moment.
+start_private_display() {
+  local screen="${1:-1280x1024}"
+  DISPLAY_FILE="$(mktemp)"
+  Xvfb -displayfd 9 -screen 0 "${screen}x24" -nolisten tcp -noreset 9>"$DISPLAY_FILE" 2>/dev/null &
+  XVFB_PID=$!
+  trap 'kill $XVFB_PID 2>/dev/null; rm -f "$DISPLAY_FILE"' EXIT
+  for _ in $(seq 100); do
+    [ -s "$DISPLAY_FILE" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$DISPLAY_FILE" ]; then
+    echo "Xvfb did not start" >&2
+    exit 1
+  fi
+  export DISPLAY=":$(head -n1 "$DISPLAY_FILE")"
 }

@@ -6,6 +6,9 @@
 namespace {
 
 constexpr int kTextSize = 2;  // 16 pixels high
+// At 60 the glider climbs from 10 to 190 m in 1.5 s and the stars stream
+// past too fast to steer by; 30 gives a calmer flight.
+constexpr int kFlipsPerSecond = 30;
 
 void FlipPages(int& page) {
   SetActivePage(page);
@@ -18,6 +21,7 @@ void FlipPages(int& page) {
 
 void StartVelmiro(VelmiroSession& session) {
   InitGraph(kPaletteDriver, kMode640x480, "VELMIRO");
+  SetFrameRate(kFlipsPerSecond);
   session.page = 0;
   SetTextStyle(kSansFont, kHorizDir, kTextSize);
   SetTextJustify(kCenterText, kBottomText);

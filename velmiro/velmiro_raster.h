@@ -22,11 +22,12 @@ inline bool CellInGrid(int x, int y) {
 // fall and the window clips them.
 void PlotCell(int x, int y, CellColor color);
 
-// Cells (x, y1)..(x, y2) top to bottom, rows clamped to the grid.
+// Cells (x, y1)..(x, y2), rows clamped to the grid.
 void FillColumn(int x, int y1, int y2, CellColor color);
 
 // Columns x1..x2; fill 1 fills every column, fill 0 only the two side
 // columns. Every column also gets its top and bottom cell plotted unclipped.
+// Drawn as a few bars over whole runs of cells, not cell by cell.
 void CellRect(int x1, int y1, int x2, int y2, CellColor color, int fill);
 
 // Walks the n + 2 steps of a cell line from (x1, y1) to (x2, y2), where n is

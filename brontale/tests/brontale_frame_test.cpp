@@ -280,6 +280,15 @@ TEST_F(ScriptedLoop, EscapeEndsAfterAFullPass) {
   EXPECT_TRUE(expected.rgb == lastPage.rgb);
 }
 
+TEST(BrontalePace, TheWindowAsksFor60FlipsASecond) {
+  SetFrameRate(1);
+  headless::Enable();
+  OpenBrontaleWindow();
+  EXPECT_EQ(headless::ProgramFrameRate(), 60);
+  CloseGraph();
+  headless::Disable();
+}
+
 TEST_F(ScriptedLoop, CloseButtonLeavesTheProgramRunning) {
   Run(0, {CloseButton(1), CloseButton(3), CloseButton(4), Char(8, kEscape)});
   ASSERT_EQ(Passes(), 8);

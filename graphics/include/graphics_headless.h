@@ -58,4 +58,7 @@ Picture ReadActivePage();
 int VisualPage();
 int ActivePage();
 
+// The pace the program asked for with SetFrameRate (flips per second).
+int ProgramFrameRate();
+
 }  // namespace headless

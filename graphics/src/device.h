@@ -1,7 +1,9 @@
 // Internal state of the drawing layer, shared by its source files. Each file
 // works on its own part: raster.cpp the pages, colors.cpp the palette,
 // text.cpp the fonts, keyboard.cpp the key queue and key state, window.cpp
-// the SDL window, the mouse and page flips, headless.cpp the test mode.
+// the SDL window, the mouse and page flips, present.cpp and scaled_page.cpp
+// the page shown in the window, x11_errors.cpp one X error that must not end
+// the program, headless.cpp the test mode.
 #pragma once
 
 #include <array>
@@ -80,6 +82,7 @@ struct MouseState {
 extern MouseState mouse;
 // Handles pending window events (fills the key queue, records the mouse).
 void PumpEvents();
+int ProgramFrameRate();  // as set by SetFrameRate
 
 // ---- random.cpp
 void ResetRandom();  // the fixed start seed of a new run

@@ -97,4 +97,6 @@ int VisualPage() { return gfx::device.visualPage; }
 
 int ActivePage() { return gfx::device.activePage; }
 
+int ProgramFrameRate() { return gfx::ProgramFrameRate(); }
+
 }  // namespace headless

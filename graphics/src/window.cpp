@@ -1,5 +1,5 @@
-// The SDL window: opening and closing it, showing the visual page scaled to
-// the window, pacing page flips, and turning window events into key-queue
+// The SDL window: opening and closing it, showing the visual page (through
+// present.cpp), pacing page flips, and turning window events into key-queue
 // bytes and mouse state.
 
 #include <SDL2/SDL.h>
@@ -13,11 +13,12 @@
 #include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "device.h"
 #include "key_translation.h"
+#include "present.h"
 #include "window_math.h"
+#include "x11_errors.h"
 
 namespace gfx {
 
@@ -31,11 +32,6 @@ constexpr int kMaxFrameRateDigits = 9;  // keeps the parsed value inside int
 
 struct WindowState {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  // The last picture shown, as uploaded to the texture; kept to repaint the
-  // window on expose and resize.
-  std::vector<std::uint32_t> picture;
   int windowWidth = 0;
   int windowHeight = 0;
   // Modifier keys as of the last key event, for the mouse's Shift/Ctrl bits.
@@ -103,25 +99,10 @@ void PaceFlip() {
   std::this_thread::sleep_until(wakeUp);
 }
 
-// Uploads the kept picture and shows it letterboxed on black.
-void ShowPicture() {
-  constexpr int kBytesPerPixel = 4;
-  SDL_UpdateTexture(windowState.texture, nullptr, windowState.picture.data(),
-                    device.width * kBytesPerPixel);
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(windowState.renderer, &outputWidth, &outputHeight);
-  const ScreenRect fit = LetterboxRect(device.width, device.height, outputWidth, outputHeight);
-  const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-  SDL_SetRenderDrawColor(windowState.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(windowState.renderer);
-  SDL_RenderCopy(windowState.renderer, windowState.texture, nullptr, &target);
-  SDL_RenderPresent(windowState.renderer);
-}
-
+// Shows the visual page as it stands; repaints after an expose or a resize
+// read it again, as the window shows whatever the visual page holds.
 void ShowVisualPage() {
-  PageToArgb(device.visualPage, windowState.picture.data());
-  ShowPicture();
+  PresentPage(device.visualPage);
 }
 
 int ButtonBit(Uint8 sdlButton) {
@@ -218,8 +199,7 @@ void QueueTranslatedKey(const SDL_Event& event) {
 }
 
 void CloseWindow() {
-  if (windowState.texture != nullptr) SDL_DestroyTexture(windowState.texture);
-  if (windowState.renderer != nullptr) SDL_DestroyRenderer(windowState.renderer);
+  ClosePresent();
   if (windowState.window != nullptr) SDL_DestroyWindow(windowState.window);
   SDL_Quit();
   windowState = WindowState{};
@@ -298,20 +278,16 @@ void OpenWindow(const char* caption) {
   // once instead of getting a quit event it would ignore.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  PreparePresent();
+  IgnoreLateWakeupErrors();
   StartVideo();
 
   windowState.window = SDL_CreateWindow(caption != nullptr ? caption : "", SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, device.width, device.height,
                                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (windowState.window == nullptr) FailToOpen(SDL_GetError());
-  windowState.renderer = SDL_CreateRenderer(windowState.window, -1, 0);
-  if (windowState.renderer == nullptr) FailToOpen(SDL_GetError());
-  windowState.texture = SDL_CreateTexture(windowState.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STREAMING, device.width, device.height);
-  if (windowState.texture == nullptr) FailToOpen(SDL_GetError());
+  if (!OpenPresent(windowState.window)) FailToOpen(SDL_GetError());
 
-  windowState.picture.assign(static_cast<std::size_t>(device.width) * device.height, 0);
   SDL_GetWindowSize(windowState.window, &windowState.windowWidth, &windowState.windowHeight);
   windowState.modifiers = static_cast<Uint16>(SDL_GetModState());
   SDL_StartTextInput();
@@ -340,18 +316,12 @@ ScreenRect LetterboxRect(int areaWidth, int areaHeight, int windowWidth, int win
   return ScreenRect{(windowWidth - width) / 2, 0, width, windowHeight};
 }
 
-namespace {
-
-// The area pixel whose scaled span holds the centre of window pixel `offset`
-// (counted from the picture's edge), clamped to the area.
 int WindowToAreaAxis(int offset, int pictureSize, int areaSize) {
   if (offset < 0 || pictureSize <= 0) return 0;
   const std::int64_t pixel =
       (2 * std::int64_t{offset} + 1) * areaSize / (2 * std::int64_t{pictureSize});
   return static_cast<int>(std::min<std::int64_t>(pixel, areaSize - 1));
 }
-
-}  // namespace
 
 PixelPoint WindowToDrawingArea(const ScreenRect& picture, int areaWidth, int areaHeight,
                                int windowX, int windowY) {
@@ -429,7 +399,11 @@ void PumpEvents() {
         break;  // SDL_QUIT included: only the program decides when to end
     }
   }
-  if (repaint) ShowPicture();
+  if (repaint) ShowVisualPage();
+}
+
+int ProgramFrameRate() {
+  return pacing.programRate;
 }
 
 }  // namespace gfx

@@ -29,6 +29,12 @@ ScreenRect LetterboxRect(int areaWidth, int areaHeight, int windowWidth, int win
 PixelPoint WindowToDrawingArea(const ScreenRect& picture, int areaWidth, int areaHeight,
                                int windowX, int windowY);
 
+// The same along one axis: the area pixel whose scaled span holds the centre
+// of picture pixel `offset` (counted from the picture's edge), clamped to
+// the area. Drawing the picture uses it too, so the mouse lands on the pixel
+// it points at.
+int WindowToAreaAxis(int offset, int pictureSize, int areaSize);
+
 using FlipClock = std::chrono::steady_clock;
 
 struct FlipSchedule {

@@ -1,6 +1,8 @@
 // The real window under an X server: its pixels, typed keys, the mouse, key
 // state, the close request, resizing, signals and a missing display. Each
-// test drives the window_probe program through the X server.
+// test drives the window_probe program through the X server. The picture
+// tests run twice: presenting through the window surface, as programs do,
+// and through the renderer that stands in when there is no surface.
 
 #include <gtest/gtest.h>
 // Xlib after gtest: its macros (None, Bool) clash with gtest's names.
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -78,19 +81,21 @@ class RealWindow : public testing::Test {
     XSync(raw_, False);
   }
 
-  // Starts the probe and waits for its window and its first picture.
+  // Starts the probe and waits for its first picture, then finds its
+  // window: only then is it the window for good (presenting through a GL
+  // renderer, SDL replaces the window it first opened).
   void StartProbe(const std::vector<std::string>& env) {
     probe_ = x11::Start(WINDOW_PROBE_BINARY, env);
     ASSERT_GT(probe_.pid, 0) << "cannot start " << WINDOW_PROBE_BINARY;
+    ASSERT_TRUE(WaitForOutput("ready", kStartSeconds)) << x11::ReadStderr(probe_);
     window_ = session_.FindWindow(kCaption, kStartSeconds);
     ASSERT_NE(window_, 0u) << "no window appeared; probe output:\n" << x11::ReadStderr(probe_);
-    ASSERT_TRUE(WaitForOutput("ready")) << x11::ReadStderr(probe_);
     session_.Focus(window_);
   }
 
-  bool WaitForOutput(const std::string& line) {
+  bool WaitForOutput(const std::string& line, double seconds = kEventSeconds) {
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(kEventSeconds);
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
       for (const std::string& seen : Lines(x11::ReadStderr(probe_))) {
         if (seen == line) return true;
@@ -117,20 +122,50 @@ class RealWindow : public testing::Test {
   unsigned long window_ = 0;
 };
 
-TEST_F(RealWindow, PaletteWindowShowsExactColours) {
-  StartProbe({"PROBE_COLOR=palette"});
+struct PresentCase {
+  const char* name;
+  const char* setting;  // GRAPHICS_PRESENT entry of the probe's environment
+  std::vector<std::string> notice;  // what the probe says about it first
+};
+
+void PrintTo(const PresentCase& present, std::ostream* out) { *out << present.name; }
+
+const PresentCase kPresentCases[] = {
+    {"Surface", "GRAPHICS_PRESENT", {}},
+    {"Renderer", "GRAPHICS_PRESENT=renderer",
+     {"graphics: presenting through the renderer (GRAPHICS_PRESENT=renderer)"}},
+};
+
+class PresentedWindow : public RealWindow, public testing::WithParamInterface<PresentCase> {
+ protected:
+  void StartProbeWith(std::vector<std::string> env) {
+    env.push_back(GetParam().setting);
+    StartProbe(env);
+  }
+
+  // Quits the probe and expects its output to be the notice, if any, and
+  // then `lines`.
+  void QuitProbeExpecting(const std::vector<std::string>& lines) {
+    std::vector<std::string> expected = GetParam().notice;
+    expected.insert(expected.end(), lines.begin(), lines.end());
+    EXPECT_EQ(QuitProbe(), expected);
+  }
+};
+
+TEST_P(PresentedWindow, PaletteWindowShowsExactColours) {
+  StartProbeWith({"PROBE_COLOR=palette"});
   EXPECT_TRUE(session_.WaitForPicture(window_, kEventSeconds, [](const x11::Image& image) {
     return ShowsBars(image, 640, 480, kPaletteBarsRgb);
   })) << "the window does not show the palette bars 1:1";
-  QuitProbe();
+  QuitProbeExpecting({"ready", "key 113"});
 }
 
-TEST_F(RealWindow, TrueColourWindowShowsExactColours) {
-  StartProbe({"PROBE_COLOR=truecolor"});
+TEST_P(PresentedWindow, TrueColourWindowShowsExactColours) {
+  StartProbeWith({"PROBE_COLOR=truecolor"});
   EXPECT_TRUE(session_.WaitForPicture(window_, kEventSeconds, [](const x11::Image& image) {
     return ShowsBars(image, 800, 600, kTrueColorBarsRgb);
   })) << "the window does not show the true-colour bars 1:1";
-  QuitProbe();
+  QuitProbeExpecting({"ready", "key 113"});
 }
 
 TEST_F(RealWindow, TypedKeysArriveAsQueueBytes) {
@@ -244,8 +279,8 @@ constexpr int kResizedBorder = 20;
 // with nearest-neighbour pixels, keeping its aspect with black borders. The
 // probe waits in ReadKey meanwhile, so the repaint comes from the event
 // handling alone.
-TEST_F(RealWindow, ResizedWindowScalesPicture) {
-  StartProbe({"PROBE_MODE=read", "PROBE_COLOR=palette"});
+TEST_P(PresentedWindow, ResizedWindowScalesPicture) {
+  StartProbeWith({"PROBE_MODE=read", "PROBE_COLOR=palette"});
   XMoveResizeWindow(raw_, window_, 0, 0, kResizedWidth, kResizedHeight);
   XSync(raw_, False);
   const bool scaled = session_.WaitForPicture(window_, kEventSeconds, [](const x11::Image& image) {
@@ -260,11 +295,11 @@ TEST_F(RealWindow, ResizedWindowScalesPicture) {
     return true;
   });
   EXPECT_TRUE(scaled) << "the resized window does not show the picture doubled on black";
-  QuitProbe();
+  QuitProbeExpecting({"ready", "key 113"});
 }
 
-TEST_F(RealWindow, ResizedWindowMapsMouseBackToPixels) {
-  StartProbe({"PROBE_MODE=poll", "PROBE_COLOR=palette"});
+TEST_P(PresentedWindow, ResizedWindowMapsMouseBackToPixels) {
+  StartProbeWith({"PROBE_MODE=poll", "PROBE_COLOR=palette"});
   XMoveResizeWindow(raw_, window_, 0, 0, kResizedWidth, kResizedHeight);
   XSync(raw_, False);
   ASSERT_TRUE(session_.WaitForPicture(window_, kEventSeconds, [](const x11::Image& image) {
@@ -278,6 +313,11 @@ TEST_F(RealWindow, ResizedWindowMapsMouseBackToPixels) {
   EXPECT_TRUE(WaitForOutput("mouse 0 479 0"));
   QuitProbe();
 }
+
+INSTANTIATE_TEST_SUITE_P(Presents, PresentedWindow, testing::ValuesIn(kPresentCases),
+                         [](const testing::TestParamInfo<PresentCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(RealWindow, TermAndInterruptSignalsEndTheProgramAtOnce) {
   for (const int signal : {SIGTERM, SIGINT}) {
@@ -297,12 +337,22 @@ TEST_F(RealWindow, TermAndInterruptSignalsEndTheProgramAtOnce) {
   }
 }
 
-TEST_F(RealWindow, BadFrameRateSettingWarnsOnceAndRuns) {
-  StartProbe({"PROBE_MODE=read", "GRAPHICS_FPS=fast"});
-  const std::vector<std::string> lines = QuitProbe();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].rfind("graphics: GRAPHICS_FPS=\"fast\"", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1], "ready");
+// A bad setting is named in one warning and the window works as usual (a
+// bad GRAPHICS_PRESENT presents through the surface, so says nothing more).
+TEST_F(RealWindow, BadSettingsWarnOnceAndRun) {
+  for (const char* setting : {"GRAPHICS_FPS=fast", "GRAPHICS_PRESENT=gl"}) {
+    SCOPED_TRACE(setting);
+    StartProbe({"PROBE_MODE=read", "PROBE_COLOR=palette", setting});
+    EXPECT_TRUE(session_.WaitForPicture(window_, kEventSeconds, [](const x11::Image& image) {
+      return ShowsBars(image, 640, 480, kPaletteBarsRgb);
+    }));
+    const std::vector<std::string> lines = QuitProbe();
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string name(setting, std::string(setting).find('='));
+    const std::string value = std::string(setting).substr(name.size() + 1);
+    EXPECT_EQ(lines[0].rfind("graphics: " + name + "=\"" + value + "\"", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "ready");
+  }
 }
 
 TEST_F(RealWindow, MissingFontsWarnOnceAndRun) {

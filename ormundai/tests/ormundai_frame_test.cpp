@@ -222,4 +222,15 @@ TEST_F(OrmundaiLoop, BallComesAfterFiveHundredFramesOfStandstillAndCrossesInAsMa
   EXPECT_EQ(withBall.count(last + 1), 0u) << "then the timer starts over";
 }
 
+TEST(OrmundaiPace, TheWindowAsksFor125FlipsASecondSoOneRideUnitPassesEachSecond) {
+  SetFrameRate(1);
+  headless::Enable();
+  OrmundaiFrame frame;
+  StartOrmundai(frame);
+  EXPECT_EQ(headless::ProgramFrameRate(), 125);
+  EXPECT_DOUBLE_EQ(frame.ride.timeStep * headless::ProgramFrameRate(), 1.0);
+  CloseGraph();
+  headless::Disable();
+}
+
 }  // namespace

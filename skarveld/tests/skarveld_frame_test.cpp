@@ -340,4 +340,16 @@ TEST(RunSkarveldTest, StandsStillUntilEscape) {
   EXPECT_EQ(page.At(400, 298), kTrailColour);
 }
 
+TEST(SkarveldPace, TheWindowAsksFor100FlipsASecondSoEachStepIsRealTime) {
+  SetFrameRate(1);
+  headless::Enable();
+  OpenSkarveldWindow();
+  EXPECT_EQ(headless::ProgramFrameRate(), 100);
+  SkarveldFrame frame;
+  StartSkarveld(frame);
+  EXPECT_DOUBLE_EQ(frame.stepTime * headless::ProgramFrameRate(), 1.0);
+  CloseGraph();
+  headless::Disable();
+}
+
 }  // namespace

@@ -500,4 +500,13 @@ TEST_F(ScriptedLoop, DraggedMassShowsInTheSameFrame) {
   EXPECT_EQ(After(3).picture.At(724, 10), kBlack);
 }
 
+TEST(TossamekPace, TheWindowAsksFor60FlipsASecond) {
+  SetFrameRate(1);
+  headless::Enable();
+  OpenTossamekWindow();
+  EXPECT_EQ(headless::ProgramFrameRate(), 60);
+  CloseGraph();
+  headless::Disable();
+}
+
 }  // namespace

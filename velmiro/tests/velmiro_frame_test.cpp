@@ -9,8 +9,10 @@
 #include <functional>
 #include <vector>
 
+#include "cell_by_cell.h"
 #include "graphics.h"
 #include "graphics_headless.h"
+#include "velmiro_draw.h"
 #include "velmiro_frame.h"
 
 namespace {
@@ -157,6 +159,16 @@ class VelmiroFrame : public ::testing::Test {
   VelmiroSession session;
 };
 
+TEST(VelmiroPace, StartAsksFor30FlipsASecond) {
+  SetFrameRate(1);
+  headless::Enable();
+  VelmiroSession session;
+  StartVelmiro(session);
+  EXPECT_EQ(headless::ProgramFrameRate(), 30);
+  CloseGraph();
+  headless::Disable();
+}
+
 TEST_F(VelmiroFrame, WithoutMouseMessagesTheGliderClimbsByTwo) {
   EXPECT_TRUE(RunVelmiroFrame(session));
   EXPECT_EQ(session.flight.altitude, 12);
@@ -216,6 +228,83 @@ TEST_F(VelmiroFrame, AltitudeLineIsCentredBelowThePicture) {
   EXPECT_GE(bottom, 430);
   EXPECT_NEAR((left + right) / 2.0, 319.0, 4.0);
   EXPECT_GT(right - left, 150);  // "INALTIME:  12 m - PREA JOS !"
+}
+
+// The frame of RunVelmiroFrame with the ground filled one cell at a time,
+// the way the raster first drew it.
+bool RunFrameWithGroundCellByCell(VelmiroSession& session) {
+  constexpr CellColor kGroundIndex = 2;
+  FlightState& flight = session.flight;
+  SetActivePage(session.page);
+  session.page = 1 - session.page;
+  SetVisualPage(session.page);
+  ClearDevice();
+  MoveStars(flight);
+  DrawStars(flight);
+  CellRectCellByCell(0, flight.altitude, GetMaxX(), GetMaxY(), kGroundIndex, 1);
+  AdvanceTurn(flight);
+  DrawGroundRays(flight);
+  AdvanceStripePhase(flight);
+  DrawGroundStripes(flight);
+  ApplyMouse(flight, GetMouseX(), GetMouseY());
+  DrawGlider(flight);
+  DrawAltitudeLine(flight);
+  return !flight.grounded && !KeyPressed();
+}
+
+std::uint64_t PictureHash(const headless::Picture& picture) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const std::uint32_t pixel : picture.rgb) {
+    hash = (hash ^ pixel) * 1099511628211ull;
+  }
+  return hash;
+}
+
+struct FrameRecord {
+  int altitudeDrawn;  // the ground's top row in this frame
+  std::uint64_t picture;
+};
+
+constexpr int kClimbFrames = 110;
+
+// Runs frames from the start under a fixed mouse script (a climb to the cap
+// while sweeping across, then a sink to the ground) until the run ends.
+std::vector<FrameRecord> RecordFlight(bool (*runFrame)(VelmiroSession&)) {
+  constexpr int kSweepStep = 37;
+  headless::Enable();
+  VelmiroSession session;
+  StartVelmiro(session);
+  std::vector<FrameRecord> frames;
+  bool flying = true;
+  for (int frame = 1; flying && frame <= kAbandonFlips; ++frame) {
+    const int row = frame <= kClimbFrames ? kMouseRowClimbTwo : kMouseRowSink;
+    headless::MoveMouse(frame * kSweepStep % 640, row);
+    const int altitude = session.flight.altitude;
+    flying = runFrame(session);
+    frames.push_back({altitude, PictureHash(headless::ReadActivePage())});
+  }
+  CloseGraph();
+  headless::Disable();
+  return frames;
+}
+
+TEST(VelmiroGround, BarsDrawTheSamePicturesAsCellByCellOverAWholeFlight) {
+  const std::vector<FrameRecord> bars = RecordFlight(RunVelmiroFrame);
+  const std::vector<FrameRecord> cells = RecordFlight(RunFrameWithGroundCellByCell);
+  ASSERT_EQ(bars.size(), cells.size());
+  // Climbing by 2 from 10 to the cap of 190 and staying there, then sinking
+  // by 1 to the ground.
+  ASSERT_EQ(bars.size(), std::size_t(kClimbFrames + kMaxAltitude));
+  int lowest = kMaxAltitude;
+  int highest = 0;
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    EXPECT_EQ(bars[i].picture, cells[i].picture)
+        << "frame " << i + 1 << " at altitude " << bars[i].altitudeDrawn;
+    lowest = std::min(lowest, bars[i].altitudeDrawn);
+    highest = std::max(highest, bars[i].altitudeDrawn);
+  }
+  EXPECT_EQ(lowest, 1);
+  EXPECT_EQ(highest, kMaxAltitude);
 }
 
 }  // namespace

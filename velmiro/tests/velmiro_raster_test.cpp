@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "cell_by_cell.h"
 #include "graphics.h"
 #include "graphics_headless.h"
 #include "velmiro_raster.h"
@@ -174,6 +176,77 @@ TEST_F(RasterPage, RectWithCrossedColumnsDrawsNothing) {
   const headless::Picture page = Page();
   for (std::uint32_t pixel : page.rgb) {
     ASSERT_EQ(pixel, kBlack);
+  }
+}
+
+struct RectCase {
+  int x1, y1, x2, y2;
+  int fill;
+};
+
+std::string Describe(const RectCase& c) {
+  return "CellRect(" + std::to_string(c.x1) + ", " + std::to_string(c.y1) + ", " +
+         std::to_string(c.x2) + ", " + std::to_string(c.y2) + ", fill " + std::to_string(c.fill) +
+         ")";
+}
+
+// Every pixel of a page in a different colour from its neighbours, so a
+// pixel drawn that should not be, or missed, shows.
+void DrawBackgroundPattern() {
+  for (int x = -GetMaxY(); x <= GetMaxX(); ++x) {
+    SetColor(Color(1 + (x & 7)));
+    Line(x, 0, x + GetMaxY(), GetMaxY());
+  }
+}
+
+headless::Picture DrawnOnPattern(const RectCase& c, bool cellByCell) {
+  ClearDevice();
+  DrawBackgroundPattern();
+  if (cellByCell) {
+    CellRectCellByCell(c.x1, c.y1, c.x2, c.y2, kGreenIndex, c.fill);
+  } else {
+    CellRect(c.x1, c.y1, c.x2, c.y2, kGreenIndex, c.fill);
+  }
+  return headless::ReadActivePage();
+}
+
+TEST_F(RasterPage, RectDrawsTheSamePixelsAsCellByCell) {
+  std::vector<RectCase> cases = {
+      {10, 20, 15, 25, 1},    {10, 20, 15, 25, 0},     {10, 20, 15, 25, 2},
+      {7, 7, 7, 7, 1},        {7, 7, 7, 7, 0},         {-5, -3, 4, 6, 1},
+      {-5, -3, 4, 6, 0},      {315, 195, 330, 210, 1}, {315, 195, 330, 210, 0},
+      {318, -5, 325, 205, 0}, {20, 50, 30, 40, 1},     {20, 50, 30, 40, 0},
+      {-30, 10, -2, 20, 1},   {320, 10, 400, 20, 1},   {0, 0, 319, 199, 1},
+      {-400, -300, 700, 500, 0}, {10, 20, 15, 21, 2},    {10, 21, 15, 20, 2},
+  };
+  // The ground at every altitude the glider can fly at, and beyond.
+  for (int altitude = -3; altitude <= 202; ++altitude) {
+    cases.push_back({0, altitude, GetMaxX(), GetMaxY(), 1});
+  }
+  for (const RectCase& c : cases) {
+    const headless::Picture fast = DrawnOnPattern(c, false);
+    const headless::Picture slow = DrawnOnPattern(c, true);
+    int wrong = 0;
+    for (int y = 0; y < fast.height && wrong < 3; ++y) {
+      for (int x = 0; x < fast.width && wrong < 3; ++x) {
+        if (fast.At(x, y) != slow.At(x, y)) {
+          ++wrong;
+          ADD_FAILURE() << Describe(c) << ": pixel " << x << "," << y << " differs";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(RasterPage, RectFarOffTheGridDrawsOnlyItsVisibleRows) {
+  // Columns far beyond the int range of pixels: the rows still reach across
+  // the window and nothing else is drawn.
+  CellRect(-2000000000, 3, 2000000000, 5, kGreenIndex, 1);
+  const headless::Picture page = Page();
+  for (int y = 0; y < page.height; ++y) {
+    const std::uint32_t expected = (y >= 6 && y <= 12) ? kGreen : kBlack;
+    ASSERT_EQ(page.At(0, y), expected) << "row " << y;
+    ASSERT_EQ(page.At(639, y), expected) << "row " << y;
   }
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kCaption = "VELMIRO";
 constexpr double kWindowWaitSeconds = 10.0;
 constexpr double kPictureWaitSeconds = 10.0;
-// From at most 190 the glider sinks one metre a frame at 60 frames a second.
+// From at most 190 the glider sinks one metre a frame at 30 frames a second.
 constexpr double kLandingWaitSeconds = 30.0;
 constexpr double kKeyExitWaitSeconds = 10.0;
 constexpr std::uint32_t kWhite = 0xFCFCFC;
