@@ -32,11 +32,8 @@ std::array<bool, kVirtualKeyCount> heldKeys{};
 // Bit 15 of the key state: the key is down.
 constexpr std::int16_t kKeyDownState = INT16_MIN;
 
-// How long ReadKey sleeps before looking at the window's events again. It
-// does not use SDL's event wait: that wakes itself with messages sent to the
-// window over a second connection to the X server, and one that reaches the
-// server after the window has closed ends the program with an X error.
-constexpr int kReadKeyPollMs = 10;
+// How long ReadKey sleeps per wait for an event before looking again.
+constexpr int kReadKeyWaitMs = 100;
 
 // Drops the oldest whole key. The code of a half-read extended key is not a
 // key of its own: it stays for the reader, and the key after it goes instead.
@@ -273,7 +270,7 @@ unsigned char ReadKey() {
       std::fputs("graphics: ReadKey with no window open and an empty key queue\n", stderr);
       std::abort();
     }
-    SDL_Delay(gfx::kReadKeyPollMs);
+    SDL_WaitEventTimeout(nullptr, gfx::kReadKeyWaitMs);
     gfx::PumpEvents();
   }
   return gfx::TakeKeyByte();
