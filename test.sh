@@ -19,10 +19,11 @@ case "${1:-}" in
     export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$ROOT/scripts/leaks.supp:print_suppressions=0"
-    # SDL's software renderer: the OpenGL driver that Mesa would load leaks
-    # a little and is unloaded before the leak check, which then cannot tell
+    # Where pages go through SDL's renderer (GRAPHICS_PRESENT=renderer), its
+    # software renderer: the OpenGL driver that Mesa would load leaks a
+    # little and is unloaded before the leak check, which then cannot tell
     # whose leak it is. Our code runs the same with either renderer.
-    export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+    export SDL_RENDER_DRIVER=software
     ;;
   *)
     echo "usage: ./test.sh [--sanitize]" >&2
