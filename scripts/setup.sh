@@ -1,6 +1,6 @@
 # Shared by run.sh, test.sh and scripts/cpu_share.sh: installs the Debian
-# packages the project needs, configures and builds it into build/, and
-# starts a private X server. Sourced, not run.
+# packages the project needs, configures and builds it, and starts a private
+# X server. Sourced, not run.
 
 PACKAGES=(g++ cmake make pkg-config
           libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation
@@ -25,11 +25,15 @@ install_missing_packages() {
   apt-get update -q && apt-get install -y -q "${missing[@]}" || exit 1
 }
 
+# build_project [DIR [CMAKE_OPTION...]]: configures and builds into DIR
+# (build/ when not given), Release unless an option sets the build type.
 build_project() {
+  local dir="${1:-$ROOT/build}"
+  [ $# -gt 0 ] && shift
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
-  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" >/dev/null || exit 1
-  cmake --build "$ROOT/build" -j "$(nproc)" || exit 1
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" "$@" >/dev/null || exit 1
+  cmake --build "$dir" -j "$(nproc)" || exit 1
 }
 
 # Starts a private Xvfb of the given screen size (default 1280x1024) on a
