@@ -24,7 +24,7 @@ if [ $# -eq 0 ]; then
 fi
 if [ "$1" = web ]; then
   install_missing_packages
-  build_project web_site
+  build_target web_site
   exec node "$ROOT/web/serve.mjs" "$ROOT/build/web" 8000
 fi
 if [ ! -f "$ROOT/$1/CMakeLists.txt" ]; then

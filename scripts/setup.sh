@@ -1,6 +1,6 @@
 # Shared by run.sh, test.sh and scripts/cpu_share.sh: installs the Debian
-# packages and the npm packages the project needs, configures and builds it
-# into build/, and starts a private X server. Sourced, not run.
+# packages and the npm packages the project needs, configures and builds it,
+# and starts a private X server. Sourced, not run.
 
 PACKAGES=(g++ cmake make pkg-config
           libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation
@@ -67,12 +67,24 @@ install_node_packages() {
   (cd "$web" && npm ci --no-audit --no-fund --loglevel=error) || exit 1
 }
 
-# Builds everything, or only the given target (web_site: the site in build/web/).
+# build_project [DIR [CMAKE_OPTION...]]: configures and builds into DIR
+# (build/ when not given), Release unless an option sets the build type.
 build_project() {
+  local dir="${1:-$ROOT/build}"
+  [ $# -gt 0 ] && shift
+  local werror=OFF
+  [ -n "${CI:-}" ] && werror=ON
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" "$@" >/dev/null || exit 1
+  cmake --build "$dir" -j "$(nproc)" || exit 1
+}
+
+# build_target TARGET: configures build/ and builds only TARGET (web_site:
+# the site in build/web/).
+build_target() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
   cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" >/dev/null || exit 1
-  cmake --build "$ROOT/build" -j "$(nproc)" ${1:+--target "$1"} || exit 1
+  cmake --build "$ROOT/build" -j "$(nproc)" --target "$1" || exit 1
 }
 
 # Starts a private Xvfb of the given screen size (default 1280x1024) on a

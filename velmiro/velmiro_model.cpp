@@ -1,6 +1,7 @@
 #include "velmiro_model.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "graphics.h"
@@ -110,7 +111,11 @@ void MoveStars(FlightState& flight) {
 }
 
 void AdvanceTurn(FlightState& flight) {
-  flight.turnSum += (kTurnNeutralX - flight.mouseX) / kTurnDivisor;
+  // A 32-bit two's-complement sum that wraps at the ends of the int range:
+  // added as unsigned numbers, where wrapping is defined, and turned back.
+  const int change = (kTurnNeutralX - flight.mouseX) / kTurnDivisor;
+  flight.turnSum = static_cast<int>(static_cast<std::uint32_t>(flight.turnSum) +
+                                    static_cast<std::uint32_t>(change));
 }
 
 void AdvanceStripePhase(FlightState& flight) {

@@ -72,7 +72,7 @@ void DriftStar(Star& star, int mouseX, int mouseHalfY);
 // Re-seeds and drifts every star, in order, with last frame's mouse.
 void MoveStars(FlightState& flight);
 
-// turnSum += (282 - mouseX) div 50.
+// turnSum += (282 - mouseX) div 50, wrapping around the int range.
 void AdvanceTurn(FlightState& flight);
 void AdvanceStripePhase(FlightState& flight);
 

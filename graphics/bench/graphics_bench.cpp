@@ -1,10 +1,11 @@
 // Drawing-layer speed: clearing a page (against a plain memset of the same
 // bytes), the 64,000 3 x 3 bars of a full ground fill, 1,000 lines of 100
-// pixels, a page turned into screen pixels and scaled into window-sized
-// memory, and, with an X server, flips presented in a real window: through
-// the window surface and through the renderer at 1:1 (CPU of the whole
-// process, all threads, per flip, and their ratio), scaled to large
-// windows, and paced at each program's rate (interval median and spread).
+// pixels, circles and text near and far outside the area, a page turned
+// into screen pixels and scaled into window-sized memory, and, with an X
+// server, flips presented in a real window: through the window surface and
+// through the renderer at 1:1 (CPU of the whole process, all threads, per
+// flip, and their ratio), scaled to large windows, and paced at each
+// program's rate (interval median and spread).
 //
 //   build/bin/graphics_bench                 headless cases
 //   DISPLAY=:0 build/bin/graphics_bench      also presents in a real window
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +112,39 @@ void BM_Lines1000Of100Pixels(benchmark::State& state) {
   CloseHeadless();
 }
 BENCHMARK(BM_Lines1000Of100Pixels)->Unit(benchmark::kMicrosecond);
+
+// A circle in the middle, one whose far side crosses the area as a straight
+// column, and two of radius INT_MAX that miss it.
+struct CircleCase {
+  int x, y, radius;
+};
+constexpr CircleCase kCircles[] = {
+    {400, 300, 250}, {INT_MAX, 300, INT_MAX}, {320, 240, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}};
+
+void BM_Circle(benchmark::State& state) {
+  const CircleCase circle = kCircles[state.range(0)];
+  OpenHeadless(kPaletteDriver, kMode800x600);
+  for (auto _ : state) {
+    Circle(circle.x, circle.y, circle.radius);
+    benchmark::ClobberMemory();
+  }
+  CloseHeadless();
+}
+BENCHMARK(BM_Circle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// A line of text on the page, and the same at the ends of the int range.
+void BM_Text(benchmark::State& state) {
+  const int position = static_cast<int>(state.range(0));
+  OpenHeadless(kPaletteDriver, kMode800x600);
+  SetTextStyle(kSansFont, kHorizDir, 2);
+  SetTextJustify(kCenterText, kBottomText);
+  for (auto _ : state) {
+    OutTextXY(position, position, "INALTIME: 190 m - PREA JOS !");
+    benchmark::ClobberMemory();
+  }
+  CloseHeadless();
+}
+BENCHMARK(BM_Text)->Arg(300)->Arg(INT_MAX)->Arg(INT_MIN)->Unit(benchmark::kMicrosecond);
 
 void BM_PageToScreenPixels(benchmark::State& state) {
   OpenHeadless(int(state.range(0)), kMode800x600);

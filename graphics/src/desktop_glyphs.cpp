@@ -97,6 +97,9 @@ void LookUpFaces() {
   glyphs.looked = true;
   if (FcInit() == FcFalse) return;
   for (int face = 0; face < kFaceCount; ++face) glyphs.faces[face] = FindFace(kFamilyNames[face]);
+  // Only the file names are needed from here on: fontconfig's configuration
+  // and cache are released at once rather than held for the whole run.
+  FcFini();
 }
 
 // A missing face is stood in for by the other. -1 when neither exists.

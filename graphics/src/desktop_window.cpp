@@ -4,11 +4,14 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "backend.h"
@@ -140,26 +143,67 @@ bool EnvironmentSet(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// SDL's video drivers that draw nowhere a person can see.
+constexpr const char* kInvisibleDrivers[] = {"dummy", "evdev", "offscreen"};
+
+// Whether the socket of the Wayland server named by WAYLAND_DISPLAY exists;
+// if not, `why` says what is missing. Looking first keeps the Wayland
+// library from printing its own complaint when there is no server.
+bool WaylandSocketExists(std::string& why) {
+  const std::string name = EnvironmentValue("WAYLAND_DISPLAY");
+  std::string path;
+  if (name[0] == '/') {
+    path = name;
+  } else if (EnvironmentSet("XDG_RUNTIME_DIR")) {
+    path = EnvironmentValue("XDG_RUNTIME_DIR") + "/" + name;
+  } else {
+    why = "XDG_RUNTIME_DIR is not set";
+    return false;
+  }
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) return true;
+  why = "no socket at " + path;
+  return false;
+}
+
 // Only drivers that show a window on a desktop: without one SDL would fall
 // back to an invisible off-screen window. SDL_VIDEODRIVER still overrides.
-void ChooseVideoDrivers() {
+// Returns the settings that name the display, for messages.
+std::string ChooseVideoDrivers() {
+  if (EnvironmentSet("SDL_VIDEODRIVER")) {
+    return "SDL_VIDEODRIVER=" + EnvironmentValue("SDL_VIDEODRIVER");
+  }
+  const std::string x11Setting = "DISPLAY=" + EnvironmentValue("DISPLAY");
+  const std::string waylandSetting = "WAYLAND_DISPLAY=" + EnvironmentValue("WAYLAND_DISPLAY");
   const bool x11 = EnvironmentSet("DISPLAY");
-  const bool wayland = EnvironmentSet("WAYLAND_DISPLAY");
-  if (!x11 && !wayland && !EnvironmentSet("SDL_VIDEODRIVER")) {
-    FailToOpen("no display (DISPLAY is not set)");
+  std::string waylandMissing;
+  const bool wayland = EnvironmentSet("WAYLAND_DISPLAY") && WaylandSocketExists(waylandMissing);
+  if (!x11 && !wayland) {
+    if (!EnvironmentSet("WAYLAND_DISPLAY")) FailToOpen("no display (DISPLAY is not set)");
+    FailToOpen(("no Wayland server at " + waylandSetting + " (" + waylandMissing + ")").c_str());
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+  if (x11 && wayland) return x11Setting + ", " + waylandSetting;
+  return x11 ? x11Setting : waylandSetting;
 }
 
 void StartVideo() {
-  ChooseVideoDrivers();
-  if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
-  constexpr std::size_t kReasonSize = 512;
-  char reason[kReasonSize];
-  const char* display = std::getenv("DISPLAY");
-  std::snprintf(reason, sizeof reason, "%s (DISPLAY=%s)", SDL_GetError(),
-                display != nullptr ? display : "");
-  FailToOpen(reason);
+  const std::string tried = ChooseVideoDrivers();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    FailToOpen((std::string(SDL_GetError()) + " (" + tried + ")").c_str());
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  for (const char* invisible : kInvisibleDrivers) {
+    if (driver != nullptr && std::strcmp(driver, invisible) == 0) {
+      FailToOpen(
+          ("the video driver " + std::string(driver) + " shows no window (" + tried + ")").c_str());
+    }
+  }
 }
 
 void OpenSdlWindow(const char* caption) {

@@ -73,7 +73,8 @@ int TextBoxHeight();    // kPixelsPerTextSize * ClampedTextSize()
 // ---- keyboard.cpp
 void ClearKeyQueue();
 // Appends one key (one byte, or 0 and a code for an extended key), dropping
-// the oldest whole keys while it does not fit.
+// the oldest whole keys while it does not fit; an extended key whose 0 the
+// reader has already taken keeps its code.
 void QueueKey(unsigned char code, bool extended);
 bool KeyQueueEmpty();
 unsigned char TakeKeyByte();

@@ -19,6 +19,8 @@ struct KeyQueue {
   std::array<bool, kKeyQueueSize> startsPair{};
   int head = 0;
   int count = 0;
+  // The reader has taken the 0 of an extended key whose code is at the head.
+  bool headIsPairCode = false;
 };
 
 KeyQueue keyQueue;
@@ -32,10 +34,22 @@ constexpr std::int16_t kKeyDownState = INT16_MIN;
 // How long ReadKey sleeps per wait for an event before looking again.
 constexpr int kReadKeyWaitMs = 100;
 
+// Drops the oldest whole key. The code of a half-read extended key is not a
+// key of its own: it stays for the reader, and the key after it goes instead.
 void DropOldestKey() {
   if (keyQueue.count == 0) return;
-  const int dropped = (keyQueue.startsPair[keyQueue.head] && keyQueue.count >= 2) ? 2 : 1;
-  keyQueue.head = (keyQueue.head + dropped) % kKeyQueueSize;
+  const bool keepHead = keyQueue.headIsPairCode && keyQueue.count >= 2;
+  const int kept = keepHead ? 1 : 0;
+  const int oldest = (keyQueue.head + kept) % kKeyQueueSize;
+  const int dropped = (keyQueue.startsPair[oldest] && keyQueue.count - kept >= 2) ? 2 : 1;
+  const int newHead = (keyQueue.head + dropped) % kKeyQueueSize;
+  if (keepHead) {
+    keyQueue.bytes[newHead] = keyQueue.bytes[keyQueue.head];
+    keyQueue.startsPair[newHead] = false;
+  } else {
+    keyQueue.headIsPairCode = false;
+  }
+  keyQueue.head = newHead;
   keyQueue.count -= dropped;
 }
 
@@ -70,8 +84,10 @@ bool KeyQueueEmpty() {
 unsigned char TakeKeyByte() {
   if (keyQueue.count == 0) return 0;
   const unsigned char byte = keyQueue.bytes[keyQueue.head];
+  const bool opensPair = keyQueue.startsPair[keyQueue.head];
   keyQueue.head = (keyQueue.head + 1) % kKeyQueueSize;
   --keyQueue.count;
+  keyQueue.headIsPairCode = opensPair && keyQueue.count > 0;
   return byte;
 }
 

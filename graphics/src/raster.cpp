@@ -1,8 +1,10 @@
 // Pages and rasterising: clearing, pixels, lines, circles and bars, all
 // clipped to the drawing area. Coordinates may be anywhere in the int range;
-// lines are clipped analytically, so their cost follows the visible part.
+// lines and circles are clipped analytically, so their cost follows the
+// visible part.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -139,6 +141,107 @@ void DrawLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2
   DrawMajorLine(line, color);
 }
 
+// ---- circles
+//
+// The midpoint circle of radius r >= 1 walks its first octant from (r, 0),
+// one row dy at a time, and mirrors each point eight ways. At row dy the walk
+// stands at dx = OctantDx(r, dy), the largest x with x(x - 1) < r^2 - dy^2
+// (its midpoint test in closed form), for every dy up to the octant's end,
+// the last row where dx >= dy. Since dx only shrinks as dy grows, the rows
+// of each mirror image that land inside the area form one interval, found
+// by bisection; only those rows are walked.
+
+std::int64_t OctantDx(std::int64_t r, std::int64_t dy) {
+  const std::int64_t room = r * r - dy * dy;  // r, dy <= INT_MAX: no overflow
+  if (room <= 0) return -1;
+  // Start at the real root of x(x - 1) = room and correct the rounding.
+  auto candidate = static_cast<std::int64_t>((1.0L + std::sqrt(1.0L + 4.0L * room)) / 2.0L);
+  while (candidate > 0 && candidate * (candidate - 1) >= room) --candidate;
+  while ((candidate + 1) * candidate < room) ++candidate;
+  return candidate;
+}
+
+// The first n in [low, high] where `holds(n)` is true, for a predicate that
+// is false up to some n and true from there; high + 1 when it never holds.
+template <typename Predicate>
+std::int64_t FirstWhere(std::int64_t low, std::int64_t high, Predicate holds) {
+  while (low <= high) {
+    const std::int64_t middle = low + (high - low) / 2;
+    if (holds(middle)) {
+      high = middle - 1;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
+std::int64_t OctantEnd(std::int64_t r) {
+  return FirstWhere(0, r, [r](std::int64_t dy) { return OctantDx(r, dy) < dy; }) - 1;
+}
+
+// One mirror image of the first octant: the pixel of (dx, dy) is
+// (cx + signX * dx, cy + signY * dy), or with dx and dy swapped.
+struct Octant {
+  int signX;
+  int signY;
+  bool swapped;
+};
+
+constexpr Octant kOctants[] = {{1, 1, false}, {-1, 1, false}, {1, -1, false}, {-1, -1, false},
+                               {1, 1, true},  {-1, 1, true},  {1, -1, true},  {-1, -1, true}};
+
+struct Span {
+  std::int64_t low;
+  std::int64_t high;
+};
+
+// The offsets d >= 0 for which centre + sign * d lies in 0..limit.
+Span OffsetsInside(std::int64_t centre, int sign, std::int64_t limit) {
+  return sign > 0 ? Span{-centre, limit - centre} : Span{centre - limit, centre};
+}
+
+void DrawOctant(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t octantEnd,
+                const Octant& octant, Color color) {
+  const std::int64_t maxX = device.width - 1, maxY = device.height - 1;
+  // Rows come from dy, columns from dx (or the other way when swapped).
+  const Span rows = octant.swapped ? OffsetsInside(cx, octant.signX, maxX)
+                                   : OffsetsInside(cy, octant.signY, maxY);
+  const Span columns = octant.swapped ? OffsetsInside(cy, octant.signY, maxY)
+                                      : OffsetsInside(cx, octant.signX, maxX);
+  std::int64_t first = std::max<std::int64_t>(0, rows.low);
+  std::int64_t last = std::min(octantEnd, rows.high);
+  if (first > last) return;
+  // dx <= columns.high from some row on; dx >= columns.low up to some row.
+  if (columns.high < r) {
+    first = std::max(first, FirstWhere(first, last, [&](std::int64_t dy) {
+                       return OctantDx(r, dy) <= columns.high;
+                     }));
+  }
+  if (columns.low > 0) {
+    last = std::min(last, FirstWhere(first, last, [&](std::int64_t dy) {
+                              return OctantDx(r, dy) < columns.low;
+                            }) - 1);
+  }
+  if (first > last) return;
+
+  // Walk the visible rows with the midpoint test, from the closed form.
+  std::int64_t dx = OctantDx(r, first);
+  std::int64_t decision = (dx * dx - r * r) - dx + (first + 1) * (first + 1);
+  for (std::int64_t dy = first; dy <= last;) {
+    const std::int64_t a = octant.swapped ? dy : dx;
+    const std::int64_t b = octant.swapped ? dx : dy;
+    Plot(cx + octant.signX * a, cy + octant.signY * b, color);
+    ++dy;
+    if (decision < 0) {
+      decision += 2 * dy + 1;
+    } else {
+      --dx;
+      decision += 2 * (dy - dx) + 1;
+    }
+  }
+}
+
 Color MaskColor(Color color) { return device.trueColor ? (color & 0xFFFFFFu) : (color & 0xFFu); }
 
 }  // namespace
@@ -213,25 +316,13 @@ void Circle(int x, int y, int radius) {
   if (radius < 0) return;
   const std::int64_t cx = x, cy = y, r = radius;
   if (cx + r < 0 || cy + r < 0 || cx - r >= device.width || cy - r >= device.height) return;
-  // Midpoint circle: one octant computed, eight mirrored.
-  std::int64_t dx = r, dy = 0, decision = 1 - r;
-  const Color color = device.color;
-  while (dx >= dy) {
-    gfx::Plot(cx + dx, cy + dy, color);
-    gfx::Plot(cx - dx, cy + dy, color);
-    gfx::Plot(cx + dx, cy - dy, color);
-    gfx::Plot(cx - dx, cy - dy, color);
-    gfx::Plot(cx + dy, cy + dx, color);
-    gfx::Plot(cx - dy, cy + dx, color);
-    gfx::Plot(cx + dy, cy - dx, color);
-    gfx::Plot(cx - dy, cy - dx, color);
-    ++dy;
-    if (decision < 0) {
-      decision += 2 * dy + 1;
-    } else {
-      --dx;
-      decision += 2 * (dy - dx) + 1;
-    }
+  if (r == 0) {
+    gfx::Plot(cx, cy, device.color);
+    return;
+  }
+  const std::int64_t octantEnd = gfx::OctantEnd(r);
+  for (const gfx::Octant& octant : gfx::kOctants) {
+    gfx::DrawOctant(cx, cy, r, octantEnd, octant, device.color);
   }
 }
 

@@ -2,7 +2,9 @@
 // backend's coverage masks in the current colour without a background.
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 
 #include "backend.h"
 #include "device.h"
@@ -23,24 +25,42 @@ int TextBoxHeight() {
 
 namespace {
 
-int MeasureText(GlyphFace& face, const char* string) {
-  int width = 0;
+std::int64_t MeasureText(GlyphFace& face, const char* string) {
+  std::int64_t width = 0;
   for (const char* cursor = string; *cursor != '\0'; ++cursor) {
     width += GlyphOf(face, static_cast<unsigned char>(*cursor)).advance;
   }
   return width;
 }
 
-void DrawGlyph(const GlyphView& glyph, int penX, int top) {
-  const int left = penX - glyph.originX;
-  for (int row = 0; row < glyph.height; ++row) {
-    for (int column = 0; column < glyph.width; ++column) {
+// The part of 0..size - 1 (glyph rows or columns) that lands on 0..limit - 1
+// of the area when the glyph starts at `start`, as [first, end).
+struct GlyphSpan {
+  int first;
+  int end;
+};
+
+GlyphSpan VisiblePart(std::int64_t start, int size, int limit) {
+  return GlyphSpan{static_cast<int>(std::clamp<std::int64_t>(-start, 0, size)),
+                   static_cast<int>(std::clamp<std::int64_t>(limit - start, 0, size))};
+}
+
+// Positions are 64-bit so that text anywhere in the int range is placed
+// without overflow; only the glyph's pixels inside the area are visited.
+void DrawGlyph(const GlyphView& glyph, std::int64_t penX, std::int64_t top) {
+  const std::int64_t left = penX - glyph.originX;
+  const GlyphSpan rows = VisiblePart(top, glyph.height, device.height);
+  const GlyphSpan columns = VisiblePart(left, glyph.width, device.width);
+  for (int row = rows.first; row < rows.end; ++row) {
+    const int y = static_cast<int>(top + row);
+    for (int column = columns.first; column < columns.end; ++column) {
       const int coverage = glyph.coverage[static_cast<std::size_t>(row) * glyph.width + column];
       if (coverage == 0) continue;
+      const int x = static_cast<int>(left + column);
       if (device.trueColor) {
-        BlendPixel(left + column, top + row, device.color, coverage);
+        BlendPixel(x, y, device.color, coverage);
       } else {
-        PutPixel(left + column, top + row, device.color);
+        PutPixel(x, y, device.color);
       }
     }
   }
@@ -63,7 +83,7 @@ void SetTextJustify(int horizontal, int vertical) {
 int TextWidth(const char* string) {
   gfx::GlyphFace* face = gfx::CurrentFace();
   if (face == nullptr || string == nullptr) return 0;
-  return gfx::MeasureText(*face, string);
+  return static_cast<int>(std::min<std::int64_t>(gfx::MeasureText(*face, string), INT_MAX));
 }
 
 int TextHeight(const char* /*string: every line is the same height*/) {
@@ -73,19 +93,19 @@ int TextHeight(const char* /*string: every line is the same height*/) {
 void OutTextXY(int x, int y, const char* string) {
   gfx::GlyphFace* face = gfx::CurrentFace();
   if (face == nullptr || string == nullptr) return;
-  const int width = gfx::MeasureText(*face, string);
+  const std::int64_t width = gfx::MeasureText(*face, string);
   const int height = gfx::TextBoxHeight();
 
-  int left = x;
+  std::int64_t left = x;
   if (gfx::device.justifyHorizontal == kCenterText) left = x - width / 2;
   if (gfx::device.justifyHorizontal == kRightText) left = x - width;
   const bool bottomOnRow =
       gfx::device.justifyVertical == 0 || gfx::device.justifyVertical == kBottomText;
-  const int boxTop = bottomOnRow ? y - height + 1 : y;
+  const std::int64_t boxTop = bottomOnRow ? std::int64_t{y} - height + 1 : y;
   // The font's line sits centred in the box of 8 * size rows.
-  const int lineTop = boxTop + (height - gfx::LineHeight(*face)) / 2;
+  const std::int64_t lineTop = boxTop + (height - gfx::LineHeight(*face)) / 2;
 
-  int penX = left;
+  std::int64_t penX = left;
   for (const char* cursor = string; *cursor != '\0'; ++cursor) {
     const gfx::GlyphView glyph = gfx::GlyphOf(*face, static_cast<unsigned char>(*cursor));
     gfx::DrawGlyph(glyph, penX, lineTop);

@@ -86,9 +86,18 @@ std::vector<OverflowCase> OverflowCases() {
       {"PairIntoQueueOfPairsDropsOnePair",
        Join({std::vector<Action>(16, Action{Step::kExtendedKey, 80}), {kUpArrow}}),
        Concat(ExtendedBytes(15, 80), {0, 72})},
-      // After the 0 of a pair was read, its code byte is a key of its own.
-      {"HalfReadPairDropsOnlyItsCode",
-       Join({{kUpArrow}, Keys(1, 30), {{Step::kTakeByte, 0}}, Keys(31, 32)}), Range(1, 32)},
+      // After the 0 of a pair was read, its code byte stays for the reader
+      // and the key after it goes instead.
+      {"HalfReadPairKeepsItsCode",
+       Join({{kUpArrow}, Keys(1, 30), {{Step::kTakeByte, 0}}, Keys(31, 32)}),
+       Concat({72}, Range(2, 32))},
+      {"HalfReadPairKeepsItsCodeWhenAPairArrives",
+       Join({{kUpArrow}, Keys(1, 30), {{Step::kTakeByte, 0}}, Keys(31, 31), {kUpArrow}}),
+       Concat(Concat({72}, Range(3, 31)), {0, 72})},
+      {"HalfReadPairKeepsItsCodeWhenTheNextKeyIsAPair",
+       Join({{kUpArrow}, {Action{Step::kExtendedKey, 80}}, Keys(1, 28), {{Step::kTakeByte, 0}},
+             Keys(29, 30)}),
+       Concat({72}, Range(1, 30))},
       {"PairNeedingTwoSlotsDropsPairAndByte",
        Join({Keys(1, 1), {kUpArrow}, Keys(2, 30), {Action{Step::kExtendedKey, 75}}}),
        Concat(Range(2, 30), {0, 75})},

@@ -229,6 +229,103 @@ TEST_F(Raster, CirclesAreClippedAtTheEdges) {
   EXPECT_TRUE(LitPixels().empty());
 }
 
+// The midpoint circle walked over its whole first octant and mirrored eight
+// ways, keeping the pixels that fall inside the area.
+PixelSet ReferenceCircle(std::int64_t cx, std::int64_t cy, std::int64_t r, int width, int height) {
+  PixelSet pixels;
+  const auto keep = [&](std::int64_t x, std::int64_t y) {
+    if (x >= 0 && y >= 0 && x < width && y < height) pixels.insert({int(x), int(y)});
+  };
+  std::int64_t dx = r, dy = 0, decision = 1 - r;
+  while (dx >= dy) {
+    for (const int sx : {-1, 1}) {
+      for (const int sy : {-1, 1}) {
+        keep(cx + sx * dx, cy + sy * dy);
+        keep(cx + sx * dy, cy + sy * dx);
+      }
+    }
+    ++dy;
+    if (decision < 0) {
+      decision += 2 * dy + 1;
+    } else {
+      --dx;
+      decision += 2 * (dy - dx) + 1;
+    }
+  }
+  return pixels;
+}
+
+TEST_F(Raster, CirclesMatchAWholeOctantWalk) {
+  struct Centre {
+    int x, y;
+  };
+  // Inside, on and beyond every edge and corner.
+  const Centre centres[] = {{400, 300}, {0, 0},     {799, 599}, {-40, 300},  {840, 300},
+                            {400, -60}, {400, 660}, {-30, -30}, {830, 630}, {5, 594}};
+  for (const Centre& centre : centres) {
+    for (int radius = 0; radius <= 30; ++radius) {
+      ClearDevice();
+      Circle(centre.x, centre.y, radius);
+      ASSERT_EQ(LitPixels(), ReferenceCircle(centre.x, centre.y, radius, 800, 600))
+          << "centre " << centre.x << "," << centre.y << " radius " << radius;
+    }
+  }
+  // Large circles whose arcs cross the area in every direction.
+  std::srand(11);
+  for (int n = 0; n < 24; ++n) {
+    const int radius = 1000 + std::rand() % 100000;
+    const int side = n % 4;
+    const int along = std::rand() % 1000 - 100;
+    const int inset = std::rand() % 700 - 50;  // how far the arc reaches in
+    const Centre centre = side == 0   ? Centre{inset - radius, along}
+                          : side == 1 ? Centre{799 - inset + radius, along}
+                          : side == 2 ? Centre{along, inset - radius}
+                                      : Centre{along, 599 - inset + radius};
+    ClearDevice();
+    Circle(centre.x, centre.y, radius);
+    ASSERT_EQ(LitPixels(), ReferenceCircle(centre.x, centre.y, radius, 800, 600))
+        << "centre " << centre.x << "," << centre.y << " radius " << radius;
+  }
+}
+
+PixelSet Column(int x) {
+  PixelSet pixels;
+  for (int y = 0; y < 600; ++y) pixels.insert({x, y});
+  return pixels;
+}
+
+PixelSet Row(int y) {
+  PixelSet pixels;
+  for (int x = 0; x < 800; ++x) pixels.insert({x, y});
+  return pixels;
+}
+
+// Circles as large as an int allows: only the part inside the area is
+// walked, so each costs no more than a small one. Near its far side a circle
+// of radius INT_MAX is straight over the whole area.
+TEST_F(Raster, HugeCirclesDrawOnlyTheirVisiblePart) {
+  struct HugeCircle {
+    int x, y, radius;
+    PixelSet pixels;
+  };
+  const HugeCircle circles[] = {
+      {320, 240, INT_MAX, {}},
+      {INT_MAX, INT_MAX, INT_MAX, {}},
+      {INT_MIN, INT_MIN, INT_MAX, {}},
+      {INT_MAX, INT_MIN, INT_MAX, {}},
+      {INT_MIN, INT_MAX, INT_MAX, {}},
+      {INT_MAX, 300, INT_MAX, Column(0)},
+      {799 - INT_MAX, 300, INT_MAX, Column(799)},
+      {400, INT_MAX, INT_MAX, Row(0)},
+      {400, 599 - INT_MAX, INT_MAX, Row(599)},
+  };
+  for (const HugeCircle& circle : circles) {
+    ClearDevice();
+    Circle(circle.x, circle.y, circle.radius);
+    EXPECT_EQ(LitPixels(), circle.pixels) << circle.x << "," << circle.y << " r " << circle.radius;
+  }
+}
+
 TEST_F(Raster, BarsIncludeBothCornersInAnyOrder) {
   SetFillStyle(kSolidFill, 4);
   Bar(3, 2, 5, 4);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -184,6 +185,29 @@ TEST_F(Text, Latin1BytesAreCharacters) {
   ASSERT_FALSE(accented.Empty());
   ASSERT_FALSE(plain.Empty());
   EXPECT_LT(accented.top, plain.top);  // the accent rises above the letter
+}
+
+// Any int is a valid position: text far outside the area is clipped away
+// without wrapping around into it, for every justification.
+TEST_F(Text, ExtremeCoordinatesDrawNothing) {
+  OpenPalette();
+  const int far[] = {INT_MIN, INT_MIN + 1, -100000, 100000, INT_MAX - 1, INT_MAX};
+  const int horizontals[] = {kLeftText, kCenterText, kRightText};
+  const int verticals[] = {0, kBottomText, kTopText};
+  for (const int font : {kMonoFont, kSansFont}) {
+    SetTextStyle(font, kHorizDir, 5);
+    for (const int horizontal : horizontals) {
+      for (const int vertical : verticals) {
+        SetTextJustify(horizontal, vertical);
+        for (const int a : far) {
+          OutTextXY(a, kY, kSample);
+          OutTextXY(kX, a, kSample);
+          for (const int b : far) OutTextXY(a, b, kSample);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(LitBox(headless::ReadActivePage()).Empty());
 }
 
 TEST_F(Text, OtherFontNumbersUseTheSansFace) {

@@ -366,19 +366,43 @@ TEST_F(RealWindow, MissingFontsWarnOnceAndRun) {
   std::remove(config.c_str());
 }
 
-// Without a usable display the program says why on one line and exits 1.
-TEST(NoDisplay, OneErrorLineAndStatus1) {
-  const std::vector<std::vector<std::string>> environments = {{"DISPLAY", "WAYLAND_DISPLAY"},
-                                                              {"DISPLAY=:97", "WAYLAND_DISPLAY"}};
-  for (const auto& env : environments) {
-    SCOPED_TRACE(env[0]);
-    x11::Process probe = x11::Start(WINDOW_PROBE_BINARY, env);
+// Without a usable display, or with a video driver that shows no window, the
+// program says why on one line and exits 1.
+TEST(NoDisplay, OneLineNamingTheReasonAndStatus1) {
+  struct Case {
+    std::vector<std::string> env;
+    std::string named;     // the line names this
+    std::string notNamed;  // and not this
+  };
+  const std::string emptyRuntimeDir = testing::TempDir();
+  const std::vector<Case> cases = {
+      {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "no display", "SDL"},
+      {{"DISPLAY=:97", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "DISPLAY=:97", "wayland"},
+      {{"DISPLAY", "WAYLAND_DISPLAY=wayland-97", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"},
+       "WAYLAND_DISPLAY=wayland-97",
+       "(DISPLAY"},
+      {{"DISPLAY", "WAYLAND_DISPLAY=wayland-97", "XDG_RUNTIME_DIR=" + emptyRuntimeDir,
+        "SDL_VIDEODRIVER"},
+       "WAYLAND_DISPLAY=wayland-97",
+       "(DISPLAY"},
+      {{"SDL_VIDEODRIVER=dummy"}, "SDL_VIDEODRIVER=dummy", "(DISPLAY"},
+      {{"SDL_VIDEODRIVER=offscreen"}, "SDL_VIDEODRIVER=offscreen", "(DISPLAY"},
+      {{"SDL_VIDEODRIVER=nosuchdriver"}, "SDL_VIDEODRIVER=nosuchdriver", "(DISPLAY"},
+  };
+  const std::string prefix = "graphics: cannot open the window: ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    x11::Process probe = x11::Start(WINDOW_PROBE_BINARY, c.env);
     ASSERT_GT(probe.pid, 0);
     EXPECT_EQ(x11::WaitExit(probe, kStartSeconds), 1);
     const std::vector<std::string> lines = Lines(x11::ReadStderr(probe));
-    ASSERT_EQ(lines.size(), 1u) << x11::ReadStderr(probe);
-    EXPECT_EQ(lines[0].rfind("graphics: cannot open the window: ", 0), 0u) << lines[0];
-    EXPECT_GT(lines[0].size(), std::string("graphics: cannot open the window: ").size());
+    if (lines.size() != 1u) {
+      ADD_FAILURE() << "not one line:\n" << x11::ReadStderr(probe);
+      continue;
+    }
+    EXPECT_EQ(lines[0].rfind(prefix, 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(c.named, prefix.size()), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find(c.notNamed), std::string::npos) << lines[0];
   }
 }
 

@@ -47,7 +47,16 @@ struct PaceCase {
   // Seconds from the first standstill picture to the ball.
   double fewestSeconds;
   double mostSeconds;
+  // The bound holds only while a frame takes less than a 125th of a second.
+  bool needsFastFrames;
 };
+
+// The sanitizers make a frame of this program take several times longer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 void PrintTo(const PaceCase& pace, std::ostream* out) {
   *out << pace.name;
@@ -56,6 +65,10 @@ void PrintTo(const PaceCase& pace, std::ostream* out) {
 class OrmundaiWindow : public ::testing::TestWithParam<PaceCase> {};
 
 TEST_P(OrmundaiWindow, StandstillSkyThenTheBallAtThePaceAndAKeyEnds) {
+  if (kSanitized && GetParam().needsFastFrames) {
+    GTEST_SKIP() << "under the sanitizers a frame takes longer than a 125th of a second, so "
+                    "lifting the pace cannot bring the ball sooner";
+  }
   const char* display = std::getenv("DISPLAY");
   ASSERT_TRUE(display != nullptr && *display != '\0')
       << "DISPLAY is not set: start an X server (Xvfb) and export DISPLAY, or run ./test.sh";
@@ -94,8 +107,8 @@ TEST_P(OrmundaiWindow, StandstillSkyThenTheBallAtThePaceAndAKeyEnds) {
 // 4 s (the layer's default of 60 would take 8.3 s); GRAPHICS_FPS=0 lifts the
 // pace and they pass sooner.
 INSTANTIATE_TEST_SUITE_P(Paces, OrmundaiWindow,
-                         ::testing::Values(PaceCase{"OwnPace", {"GRAPHICS_FPS"}, 3.5, 7.0},
-                                           PaceCase{"Unpaced", {"GRAPHICS_FPS=0"}, 0.0, 3.5}),
+                         ::testing::Values(PaceCase{"OwnPace", {"GRAPHICS_FPS"}, 3.5, 7.0, false},
+                                           PaceCase{"Unpaced", {"GRAPHICS_FPS=0"}, 0.0, 3.5, true}),
                          [](const ::testing::TestParamInfo<PaceCase>& testParam) {
                            return testParam.param.name;
                          });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,30 @@ TEST(AdvanceTurn, QuotientTruncatesTowardZero) {
     flight.mouseX = c.mouseX;
     AdvanceTurn(flight);
     EXPECT_EQ(flight.turnSum, -3 + c.change) << "x " << c.mouseX;
+  }
+}
+
+// The sum is a 32-bit two's-complement one that wraps at the ends of the int
+// range (after some 430 million frames at an edge) and keeps its low bits.
+TEST(AdvanceTurn, SumWrapsAroundTheIntRange) {
+  struct Case {
+    int turnSum;
+    int mouseX;
+    int after;
+  };
+  const std::vector<Case> cases = {
+      {INT_MAX - 5, 0, INT_MAX},
+      {INT_MAX - 2, 0, INT_MIN + 2},
+      {INT_MIN + 7, 639, INT_MIN},
+      {INT_MIN + 3, 639, INT_MAX - 3},
+  };
+  for (const Case& c : cases) {
+    FlightState flight;
+    flight.turnSum = c.turnSum;
+    flight.mouseX = c.mouseX;
+    AdvanceTurn(flight);
+    EXPECT_EQ(flight.turnSum, c.after) << c.turnSum << " with x " << c.mouseX;
+    EXPECT_EQ(GroundRayEnds(flight.turnSum, 50), GroundRayEnds(c.after & 15, 50));
   }
 }
 
