@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # ./run.sh NAME: installs what is missing, builds, and starts program NAME.
+# ./run.sh web: the same, then serves every toy in the browser from build/web/.
 set -u
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 source "$ROOT/scripts/setup.sh"
@@ -18,7 +19,13 @@ if [ $# -eq 0 ]; then
   for name in brontale velmiro tossamek skarveld ormundai; do
     [ -f "$ROOT/$name/CMakeLists.txt" ] && printf "  %-9s %s\n" "$name" "${ABOUT[$name]}"
   done
+  printf "  %-9s %s\n" web "every toy in a browser tab, served on http://127.0.0.1:8000"
   exit 0
+fi
+if [ "$1" = web ]; then
+  install_missing_packages
+  build_target web_site
+  exec node "$ROOT/web/serve.mjs" "$ROOT/build/web" 8000
 fi
 if [ ! -f "$ROOT/$1/CMakeLists.txt" ]; then
   echo "no program named '$1'; ./run.sh with no argument lists them" >&2

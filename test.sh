@@ -14,7 +14,9 @@ case "${1:-}" in
   "") ;;
   --sanitize)
     BUILD_DIR="$ROOT/build-sanitize"
-    BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON)
+    # The web site is WebAssembly, which the sanitizers do not reach, and
+    # its tests run in the plain build.
+    BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DBUILD_WEB=OFF)
     # Set before building too: test discovery runs the test programs.
     export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

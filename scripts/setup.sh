@@ -1,28 +1,70 @@
 # Shared by run.sh, test.sh and scripts/cpu_share.sh: installs the Debian
-# packages the project needs, configures and builds it, and starts a private
-# X server. Sourced, not run.
+# packages and the npm packages the project needs, configures and builds it,
+# and starts a private X server. Sourced, not run.
 
 PACKAGES=(g++ cmake make pkg-config
           libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation
           xvfb xauth libx11-dev libxtst-dev libgtest-dev libbenchmark-dev)
+# The web build and its browser tests: the compiler to WebAssembly, the
+# browser the tests drive, and Node.js with npm. Their recommended packages
+# (desktop services and the like) are not needed.
+WEB_PACKAGES=(emscripten chromium)
+
+package_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# Installs the given packages with apt-get (extra apt-get options first,
+# then "--", then the packages), or names the command to run when not root.
+apt_install() {
+  local options=()
+  while [ "$1" != "--" ]; do options+=("$1"); shift; done
+  shift
+  [ $# -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y ${options[*]} $*" >&2
+    exit 1
+  fi
+  echo "Installing: $*"
+  export DEBIAN_FRONTEND=noninteractive
+  if [ -z "${APT_UPDATED:-}" ]; then
+    apt-get update -q || exit 1
+    APT_UPDATED=1
+  fi
+  apt-get install -y -q "${options[@]}" "$@" || exit 1
+}
 
 install_missing_packages() {
   local missing=()
   local package
   for package in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$package")
-    fi
+    package_installed "$package" || missing+=("$package")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing packages. Install them with:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
+  apt_install -- "${missing[@]}"
+
+  missing=()
+  for package in "${WEB_PACKAGES[@]}"; do
+    package_installed "$package" || missing+=("$package")
+  done
+  # Node.js may come from Debian or from another source; npm ships with some
+  # builds of it, so the commands are what counts.
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+  apt_install --no-install-recommends -- "${missing[@]}"
+  install_node_packages
+}
+
+# The browser tests' npm packages, exactly as the lockfile lists them;
+# reinstalled only when the lockfile changed since the last install.
+install_node_packages() {
+  local web="$ROOT/web"
+  local installed="$web/node_modules/.package-lock.json"
+  if [ -f "$installed" ] && [ ! "$web/package-lock.json" -nt "$installed" ]; then
+    return 0
   fi
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q && apt-get install -y -q "${missing[@]}" || exit 1
+  echo "Installing the npm packages of web/"
+  (cd "$web" && npm ci --no-audit --no-fund --loglevel=error) || exit 1
 }
 
 # build_project [DIR [CMAKE_OPTION...]]: configures and builds into DIR
@@ -34,6 +76,15 @@ build_project() {
   [ -n "${CI:-}" ] && werror=ON
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" "$@" >/dev/null || exit 1
   cmake --build "$dir" -j "$(nproc)" || exit 1
+}
+
+# build_target TARGET: configures build/ and builds only TARGET (web_site:
+# the site in build/web/).
+build_target() {
+  local werror=OFF
+  [ -n "${CI:-}" ] && werror=ON
+  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" >/dev/null || exit 1
+  cmake --build "$ROOT/build" -j "$(nproc)" --target "$1" || exit 1
 }
 
 # Starts a private Xvfb of the given screen size (default 1280x1024) on a

@@ -1,9 +1,10 @@
-// Internal state of the drawing layer, shared by its source files. Each file
-// works on its own part: raster.cpp the pages, colors.cpp the palette,
-// text.cpp the fonts, keyboard.cpp the key queue and key state, window.cpp
-// the SDL window, the mouse and page flips, present.cpp and scaled_page.cpp
-// the page shown in the window, x11_errors.cpp one X error that must not end
-// the program, headless.cpp the test mode.
+// Internal state of the drawing layer's shared core, shared by its source
+// files. Each file works on its own part: raster.cpp the pages, colors.cpp
+// the palette, text.cpp placing and drawing text, keyboard.cpp the key queue
+// and key state, screen.cpp opening and closing, page flips and the mouse,
+// window_math.cpp the window's arithmetic, scaled_page.cpp a page scaled
+// into a window's pixels, headless.cpp the test mode. What the window
+// backends give the core is in backend.h.
 #pragma once
 
 #include <array>
@@ -58,8 +59,16 @@ std::uint32_t ToRgb(Color color);  // a pixel of the current mode as 0xRRGGBB
 void PageToArgb(int page, std::uint32_t* out);
 
 // ---- text.cpp
-void LoadFonts();   // at InitGraph; warns once on stderr if no font is found
-void FreeFonts();   // at CloseGraph
+constexpr int kFaceCount = 2;
+constexpr int kMonoFace = 0;  // fixed pitch
+constexpr int kSansFace = 1;  // proportional
+constexpr int kPixelsPerTextSize = 8;  // size n is 8 * n pixels high
+constexpr int kMaxTextSize = 10;
+constexpr int kGlyphCount = 256;  // text is Latin-1: one byte, one glyph
+// Font 0 asks for the fixed-pitch face, every other number the sans face.
+int RequestedFace(int font);
+int ClampedTextSize();  // device.textSize held to 1..kMaxTextSize
+int TextBoxHeight();    // kPixelsPerTextSize * ClampedTextSize()
 
 // ---- keyboard.cpp
 void ClearKeyQueue();
@@ -72,16 +81,19 @@ unsigned char TakeKeyByte();
 // Key state of the headless mode and the window, by virtual-key code.
 void ClearHeldKeys();
 void SetHeldKey(int virtualKey, bool down);
+bool HeldKey(int virtualKey);
 
-// ---- window.cpp
+// ---- screen.cpp
 struct MouseState {
   int x = 0;
   int y = 0;
   int buttons = 0;
 };
 extern MouseState mouse;
-// Handles pending window events (fills the key queue, records the mouse).
-void PumpEvents();
+// Records the pointer at (windowX, windowY) of a window of the given size
+// showing the drawing area letterboxed, with the mouse button and modifier
+// bits of graphics.h.
+void RecordPointer(int windowX, int windowY, int windowWidth, int windowHeight, int buttons);
 int ProgramFrameRate();  // as set by SetFrameRate
 
 // ---- random.cpp

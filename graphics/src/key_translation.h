@@ -4,15 +4,9 @@
 
 #include <SDL2/SDL_events.h>
 
-namespace gfx {
+#include "key_bytes.h"
 
-// What one event queues: nothing, one character code, or an extended key
-// (0 followed by `code`).
-struct KeyBytes {
-  int count = 0;          // 0, 1 or 2 bytes
-  bool extended = false;  // true: the bytes are 0 and `code`
-  unsigned char code = 0;
-};
+namespace gfx {
 
 // Printable characters come from SDL_TEXTINPUT (layout and Shift applied,
 // Latin-1 only); Enter, Esc, Backspace, Tab, Ctrl+letter and the extended

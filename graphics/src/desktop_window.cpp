@@ -1,6 +1,6 @@
-// The SDL window: opening and closing it, showing the visual page (through
-// present.cpp), pacing page flips, and turning window events into key-queue
-// bytes and mouse state.
+// The desktop window: an SDL window showing the visual page (through
+// present.cpp), its events turned into key-queue bytes and mouse state, and
+// the waits.
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "backend.h"
 #include "device.h"
 #include "key_translation.h"
 #include "present.h"
@@ -21,14 +22,9 @@
 #include "x11_errors.h"
 
 namespace gfx {
-
-MouseState mouse;
-
 namespace {
 
-constexpr int kDefaultFrameRate = 60;
 constexpr int kCloseButtonCode = 107;
-constexpr int kMaxFrameRateDigits = 9;  // keeps the parsed value inside int
 
 struct WindowState {
   SDL_Window* window = nullptr;
@@ -46,63 +42,10 @@ struct WindowState {
 
 WindowState windowState;
 
-struct Pacing {
-  int programRate = kDefaultFrameRate;  // SetFrameRate
-  bool environmentSet = false;          // GRAPHICS_FPS, when set, wins
-  int environmentRate = 0;
-  FlipSchedule schedule;
-};
-
-Pacing pacing;
-
-bool WindowOpen() {
-  return windowState.window != nullptr;
-}
-
 [[noreturn]] void FailToOpen(const char* reason) {
   std::fprintf(stderr, "graphics: cannot open the window: %s\n", reason);
   SDL_Quit();
   std::exit(1);
-}
-
-void ReadFrameRateSetting() {
-  pacing.environmentSet = false;
-  const char* text = std::getenv("GRAPHICS_FPS");
-  int rate = 0;
-  switch (ParseFrameRateSetting(text, rate)) {
-    case FrameRateSetting::kValid:
-      pacing.environmentSet = true;
-      pacing.environmentRate = rate;
-      break;
-    case FrameRateSetting::kInvalid:
-      std::fprintf(stderr,
-                   "graphics: GRAPHICS_FPS=\"%s\" is not a whole number >= 0; using the "
-                   "default pace\n",
-                   text);
-      break;
-    case FrameRateSetting::kUnset:
-      break;
-  }
-}
-
-int EffectiveFrameRate() {
-  return pacing.environmentSet ? pacing.environmentRate : pacing.programRate;
-}
-
-// Sleeps until the schedule allows the next flip to return.
-void PaceFlip() {
-  const int rate = EffectiveFrameRate();
-  if (rate <= 0) return;
-  const auto period =
-      std::chrono::duration_cast<FlipClock::duration>(std::chrono::duration<double>(1.0 / rate));
-  const FlipClock::time_point wakeUp = ScheduleFlip(pacing.schedule, FlipClock::now(), period);
-  std::this_thread::sleep_until(wakeUp);
-}
-
-// Shows the visual page as it stands; repaints after an expose or a resize
-// read it again, as the window shows whatever the visual page holds.
-void ShowVisualPage() {
-  PresentPage(device.visualPage);
 }
 
 int ButtonBit(Uint8 sdlButton) {
@@ -165,13 +108,10 @@ bool PointerOutside(Uint32 windowId, int x, int y) {
 // are dropped so the last position inside stays.
 void RecordMouse(Uint32 windowId, int x, int y) {
   if (PointerOutside(windowId, x, y)) return;
-  const ScreenRect fit =
-      LetterboxRect(device.width, device.height, windowState.windowWidth, windowState.windowHeight);
-  const PixelPoint pixel = WindowToDrawingArea(fit, device.width, device.height, x, y);
   int buttons = windowState.buttons;
   if ((windowState.modifiers & KMOD_SHIFT) != 0) buttons |= kMouseShift;
   if ((windowState.modifiers & KMOD_CTRL) != 0) buttons |= kMouseCtrl;
-  mouse = MouseState{pixel.x, pixel.y, buttons};
+  RecordPointer(x, y, windowState.windowWidth, windowState.windowHeight, buttons);
 }
 
 // Handles one window event; returns true when the window needs repainting.
@@ -196,13 +136,6 @@ bool HandleWindowEvent(const SDL_WindowEvent& event) {
 void QueueTranslatedKey(const SDL_Event& event) {
   const KeyBytes bytes = TranslateKeyEvent(event);
   if (bytes.count > 0) QueueKey(bytes.code, bytes.extended);
-}
-
-void CloseWindow() {
-  ClosePresent();
-  if (windowState.window != nullptr) SDL_DestroyWindow(windowState.window);
-  SDL_Quit();
-  windowState = WindowState{};
 }
 
 bool EnvironmentSet(const char* name) {
@@ -273,7 +206,7 @@ void StartVideo() {
   }
 }
 
-void OpenWindow(const char* caption) {
+void OpenSdlWindow(const char* caption) {
   // Leave SIGINT and SIGTERM to their default action: the program ends at
   // once instead of getting a quit event it would ignore.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -292,67 +225,38 @@ void OpenWindow(const char* caption) {
   windowState.modifiers = static_cast<Uint16>(SDL_GetModState());
   SDL_StartTextInput();
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  ShowVisualPage();
 }
 
 }  // namespace
 
-// ------------------------------------------------------------ arithmetic --
-
-ScreenRect LetterboxRect(int areaWidth, int areaHeight, int windowWidth, int windowHeight) {
-  if (areaWidth <= 0 || areaHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) {
-    return ScreenRect{};
-  }
-  // Compare the aspects by cross-multiplying to stay in whole numbers.
-  const std::int64_t widthLimited = std::int64_t{windowWidth} * areaHeight;
-  const std::int64_t heightLimited = std::int64_t{windowHeight} * areaWidth;
-  if (widthLimited <= heightLimited) {
-    const int height =
-        std::max(1, static_cast<int>(std::int64_t{areaHeight} * windowWidth / areaWidth));
-    return ScreenRect{0, (windowHeight - height) / 2, windowWidth, height};
-  }
-  const int width =
-      std::max(1, static_cast<int>(std::int64_t{areaWidth} * windowHeight / areaHeight));
-  return ScreenRect{(windowWidth - width) / 2, 0, width, windowHeight};
+void OpenWindow(const char* caption) {
+  OpenSdlWindow(caption);
+  ShowVisualPage();
 }
 
-int WindowToAreaAxis(int offset, int pictureSize, int areaSize) {
-  if (offset < 0 || pictureSize <= 0) return 0;
-  const std::int64_t pixel =
-      (2 * std::int64_t{offset} + 1) * areaSize / (2 * std::int64_t{pictureSize});
-  return static_cast<int>(std::min<std::int64_t>(pixel, areaSize - 1));
+void CloseWindow() {
+  ClosePresent();
+  if (windowState.window != nullptr) SDL_DestroyWindow(windowState.window);
+  SDL_Quit();
+  windowState = WindowState{};
 }
 
-PixelPoint WindowToDrawingArea(const ScreenRect& picture, int areaWidth, int areaHeight,
-                               int windowX, int windowY) {
-  return PixelPoint{WindowToAreaAxis(windowX - picture.x, picture.width, areaWidth),
-                    WindowToAreaAxis(windowY - picture.y, picture.height, areaHeight)};
+bool WindowOpen() {
+  return windowState.window != nullptr;
 }
 
-FlipClock::time_point ScheduleFlip(FlipSchedule& schedule, FlipClock::time_point now,
-                                   FlipClock::duration period) {
-  if (!schedule.started || now - schedule.deadline > period) {
-    schedule.started = true;
-    schedule.deadline = now + period;
-    return now;
-  }
-  const FlipClock::time_point wakeUp = std::max(now, schedule.deadline);
-  schedule.deadline += period;
-  return wakeUp;
+// Shows the visual page as it stands; repaints after an expose or a resize
+// read it again, as the window shows whatever the visual page holds.
+void ShowVisualPage() {
+  PresentPage(device.visualPage);
 }
 
-FrameRateSetting ParseFrameRateSetting(const char* text, int& flipsPerSecond) {
-  if (text == nullptr || text[0] == '\0') return FrameRateSetting::kUnset;
-  int value = 0;
-  int digits = 0;
-  for (const char* cursor = text; *cursor != '\0'; ++cursor) {
-    if (*cursor < '0' || *cursor > '9' || ++digits > kMaxFrameRateDigits) {
-      return FrameRateSetting::kInvalid;
-    }
-    value = value * 10 + (*cursor - '0');
-  }
-  flipsPerSecond = value;
-  return FrameRateSetting::kValid;
+void WaitForInput(int milliseconds) {
+  SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void WaitUntil(FlipClock::time_point wakeUp) {
+  std::this_thread::sleep_until(wakeUp);
 }
 
 // ---------------------------------------------------------------- events --
@@ -402,77 +306,4 @@ void PumpEvents() {
   if (repaint) ShowVisualPage();
 }
 
-int ProgramFrameRate() {
-  return pacing.programRate;
-}
-
 }  // namespace gfx
-
-// ---------------------------------------------------------------- window --
-
-void InitGraph(int driver, int mode, const char* caption) {
-  constexpr int kWidth640 = 640, kHeight480 = 480;
-  constexpr int kWidth800 = 800, kHeight600 = 600;
-  const bool large = mode == kMode800x600;
-  const int width = large ? kWidth800 : kWidth640;
-  const int height = large ? kHeight600 : kHeight480;
-
-  if (gfx::WindowOpen()) gfx::CloseWindow();
-  gfx::ResetPages(width, height, driver == kTrueColorDriver);
-  gfx::ClearKeyQueue();
-  gfx::ClearHeldKeys();
-  gfx::mouse = gfx::MouseState{};
-  gfx::LoadFonts();
-  if (!gfx::HeadlessEnabled()) {
-    gfx::ReadFrameRateSetting();
-    gfx::pacing.schedule = gfx::FlipSchedule{};
-    gfx::OpenWindow(caption);
-  }
-  gfx::device.open = true;
-}
-
-void CloseGraph() {
-  if (gfx::WindowOpen()) gfx::CloseWindow();
-  gfx::FreeFonts();
-  gfx::device.open = false;
-}
-
-int GetMaxX() {
-  return gfx::device.width - 1;
-}
-int GetMaxY() {
-  return gfx::device.height - 1;
-}
-
-void SetVisualPage(int page) {
-  if (page < 0 || page >= gfx::kPageCount) return;
-  gfx::device.visualPage = page;
-  if (gfx::HeadlessEnabled()) {
-    gfx::HeadlessFlip();
-    return;
-  }
-  if (!gfx::WindowOpen()) return;
-  gfx::ShowVisualPage();
-  gfx::PumpEvents();
-  gfx::PaceFlip();
-}
-
-void SetFrameRate(int flipsPerSecond) {
-  gfx::pacing.programRate = std::max(0, flipsPerSecond);
-  gfx::pacing.schedule = gfx::FlipSchedule{};
-}
-
-int GetMouseX() {
-  gfx::PumpEvents();
-  return gfx::mouse.x;
-}
-
-int GetMouseY() {
-  gfx::PumpEvents();
-  return gfx::mouse.y;
-}
-
-int GetMouseButtonState() {
-  gfx::PumpEvents();
-  return gfx::mouse.buttons;
-}
