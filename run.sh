@@ -32,6 +32,6 @@ if [ ! -f "$ROOT/$1/CMakeLists.txt" ]; then
   exit 2
 fi
 
-install_missing_packages
-build_project
+install_desktop_packages
+build_target "$1"
 exec "$ROOT/build/bin/$1"

@@ -11,7 +11,7 @@ source "$ROOT/scripts/setup.sh"
 BUILD_DIR="$ROOT/build"
 BUILD_OPTIONS=()
 case "${1:-}" in
-  "") ;;
+  "") BUILD_OPTIONS=(-DBUILD_WEB=ON) ;;
   --sanitize)
     BUILD_DIR="$ROOT/build-sanitize"
     # The web site is WebAssembly, which the sanitizers do not reach, and

@@ -9,14 +9,17 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 source "$ROOT/scripts/setup.sh"
 
 SECONDS_PER_PROGRAM="${1:-10}"
-install_missing_packages
-build_project >/dev/null
+PROGRAMS=()
+for name in brontale velmiro tossamek skarveld ormundai; do
+  [ -f "$ROOT/$name/CMakeLists.txt" ] && PROGRAMS+=("$name")
+done
+install_desktop_packages
+build_target cpu_share "${PROGRAMS[@]}" >/dev/null
 [ -n "${DISPLAY:-}" ] || start_private_display 1280x1024
 unset GRAPHICS_FPS  # each program at its own pace
 
 status=0
-for name in brontale velmiro tossamek skarveld ormundai; do
-  [ -f "$ROOT/$name/CMakeLists.txt" ] || continue
+for name in "${PROGRAMS[@]}"; do
   "$ROOT/build/bin/cpu_share" "$ROOT/build/bin/$name" "$SECONDS_PER_PROGRAM" || status=1
 done
 exit $status

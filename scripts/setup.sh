@@ -35,15 +35,27 @@ apt_install() {
   apt-get install -y -q "${options[@]}" "$@" || exit 1
 }
 
+# Everything: the desktop programs, their tests, and the web site with its
+# browser tests.
 install_missing_packages() {
+  install_desktop_packages
+  install_web_packages
+}
+
+# What the desktop programs and their tests need.
+install_desktop_packages() {
   local missing=()
   local package
   for package in "${PACKAGES[@]}"; do
     package_installed "$package" || missing+=("$package")
   done
   apt_install -- "${missing[@]}"
+}
 
-  missing=()
+# What the web site and its browser tests need.
+install_web_packages() {
+  local missing=()
+  local package
   for package in "${WEB_PACKAGES[@]}"; do
     package_installed "$package" || missing+=("$package")
   done
@@ -53,6 +65,13 @@ install_missing_packages() {
   command -v npm >/dev/null || missing+=(npm)
   apt_install --no-install-recommends -- "${missing[@]}"
   install_node_packages
+}
+
+# Whether the web site can be built here: its packages were installed
+# before (by ./test.sh or ./run.sh web).
+web_tools_ready() {
+  command -v emcmake >/dev/null && command -v node >/dev/null &&
+    command -v chromium >/dev/null && [ -f "$ROOT/web/node_modules/puppeteer-core/package.json" ]
 }
 
 # The browser tests' npm packages, exactly as the lockfile lists them;
@@ -78,13 +97,17 @@ build_project() {
   cmake --build "$dir" -j "$(nproc)" || exit 1
 }
 
-# build_target TARGET: configures build/ and builds only TARGET (web_site:
-# the site in build/web/).
+# build_target TARGET...: configures build/ and builds only the given
+# targets (a program, or web_site: the site in build/web/). The web site is
+# part of build/ when its tools are here, so that a desktop program needs
+# only the desktop packages.
 build_target() {
-  local werror=OFF
+  local werror=OFF web=OFF
   [ -n "${CI:-}" ] && werror=ON
-  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" >/dev/null || exit 1
-  cmake --build "$ROOT/build" -j "$(nproc)" --target "$1" || exit 1
+  web_tools_ready && web=ON
+  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" \
+    -DBUILD_WEB="$web" >/dev/null || exit 1
+  cmake --build "$ROOT/build" -j "$(nproc)" --target "$@" || exit 1
 }
 
 # Starts a private Xvfb of the given screen size (default 1280x1024) on a
