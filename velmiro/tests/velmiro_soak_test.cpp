@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr long long kFrames = 7000;  // about 15 s under the sanitizers
+constexpr long long kFrames = 16000;  // about 15 s under the sanitizers
 constexpr std::uint32_t kSeed = 20240612;
 constexpr long kMemoryGrowthLimitKiB = 16 * 1024;
 
