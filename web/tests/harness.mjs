@@ -119,6 +119,15 @@ export function letterbox(areaWidth, areaHeight, canvasWidth, canvasHeight) {
 
 async function geometry(page) {
   await waitFor(page, 'the program opening its window', () => window.toy?.graphics !== undefined);
+  // After the browser window changes size the canvas takes its new pixel
+  // size on the page's next resize event; measure only once it has.
+  await waitFor(page, 'the canvas taking its new size', () => {
+    const canvas = document.getElementById('screen');
+    return (
+      canvas.width === Math.max(1, Math.round(canvas.clientWidth)) &&
+      canvas.height === Math.max(1, Math.round(canvas.clientHeight))
+    );
+  });
   return page.evaluate(() => {
     const canvas = document.getElementById('screen');
     const bounds = canvas.getBoundingClientRect();
