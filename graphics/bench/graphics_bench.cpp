@@ -165,18 +165,20 @@ void DrawTestPattern() {
   }
 }
 
-// The layer's own work of a scaled present, into window-sized memory of the
-// usual 32-bit format: an 800 x 600 palette page at the window size given.
+// The layer's own work of a present, into window-sized memory of the usual
+// 32-bit format: an 800 x 600 page of the driver given at the window size
+// given (800 x 600 is the 1:1 present).
 void BM_ScalePageIntoMemory(benchmark::State& state) {
-  OpenHeadless(kPaletteDriver, kMode800x600);
+  const bool trueColor = state.range(0) == kTrueColorDriver;
+  OpenHeadless(int(state.range(0)), kMode800x600);
   DrawTestPattern();
-  const int width = int(state.range(0));
-  const int height = int(state.range(1));
+  const int width = int(state.range(1));
+  const int height = int(state.range(2));
   std::vector<std::uint32_t> window(std::size_t(width) * std::size_t(height));
   gfx::PageScaler scaler;
   gfx::PrepareScaler(scaler, gfx::PixelFormat{});
   const gfx::PageView page{gfx::device.pages[std::size_t(gfx::device.activePage)].data(),
-                           gfx::device.width, gfx::device.height, false};
+                           gfx::device.width, gfx::device.height, trueColor};
   for (auto _ : state) {
     gfx::DrawScaledPage(scaler, page, gfx::PixelBuffer{window.data(), width * 4, width, height});
     benchmark::DoNotOptimize(window.data());
@@ -184,9 +186,12 @@ void BM_ScalePageIntoMemory(benchmark::State& state) {
   CloseHeadless();
 }
 BENCHMARK(BM_ScalePageIntoMemory)
-    ->Args({800, 600})
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
+    ->ArgNames({"driver", "width", "height"})
+    ->Args({kPaletteDriver, 800, 600})
+    ->Args({kTrueColorDriver, 800, 600})
+    ->Args({kPaletteDriver, 1920, 1080})
+    ->Args({kTrueColorDriver, 1920, 1080})
+    ->Args({kPaletteDriver, 3840, 2160})
     ->Unit(benchmark::kMicrosecond);
 
 // ------------------------------------------------------------ real window --

@@ -39,16 +39,30 @@ std::uint8_t* FillPixels(std::uint8_t* at, int count, std::uint32_t value) {
   return at;
 }
 
+// Where page pixels come from: palette indices, or 0xBBGGRR true colour into
+// any format or into the usual 32-bit 0x??RRGGBB one, where packing is
+// swapping red and blue with fixed shifts (the compiler makes vector code of
+// a row of those).
+enum class Source { kPalette, kTrueColor, kTrueColorToRgb8888 };
+
 // A page pixel in the buffer's format.
-template <bool TrueColor>
+template <Source From>
 std::uint32_t PackPagePixel(const PageScaler& scaler, Color pixel) {
-  if constexpr (TrueColor) {
-    // 0xBBGGRR to 0xRRGGBB.
+  if constexpr (From == Source::kPalette) {
+    return scaler.palette[pixel & kByteMask];
+  } else if constexpr (From == Source::kTrueColor) {
     return PackRgb(scaler.format, (pixel & kByteMask) << 16 | (pixel & 0xFF00u) |
                                       ((pixel >> 16) & kByteMask));
   } else {
-    return scaler.palette[pixel & kByteMask];
+    return (pixel & kByteMask) << 16 | (pixel & 0xFF00u) | ((pixel >> 16) & kByteMask) |
+           scaler.format.alphaMask;
   }
+}
+
+bool IsRgb8888(const PixelFormat& format) {
+  return format.bytesPerPixel == 4 && format.redShift == 16 && format.greenShift == 8 &&
+         format.blueShift == 0 && format.redLoss == 0 && format.greenLoss == 0 &&
+         format.blueLoss == 0;
 }
 
 struct RowLayout {
@@ -60,25 +74,33 @@ struct RowLayout {
 
 // One buffer row showing page row `source`, borders included. Scaled, the
 // page row is packed once and each picture column picks its pixel from it.
-template <int N, bool TrueColor>
+template <int N, Source From>
 void DrawRow(PageScaler& scaler, const RowLayout& layout, const Color* source, int pageWidth,
              std::uint8_t* out) {
   const std::uint32_t black = PackRgb(scaler.format, 0);
   out = FillPixels<N>(out, layout.left, black);
-  if (layout.oneToOne) {
+  std::uint32_t* packed = scaler.packedRow.data();
+  if (layout.oneToOne && From == Source::kTrueColorToRgb8888) {
+    // The alpha bits in a local: stores into the buffer cannot change it.
+    const std::uint32_t alpha = scaler.format.alphaMask;
     for (int x = 0; x < pageWidth; ++x, out += N) {
-      StorePixel<N>(out, PackPagePixel<TrueColor>(scaler, source[x]));
+      const Color pixel = source[x];
+      StorePixel<N>(out, ((pixel & kByteMask) << 16 | (pixel & 0xFF00u) |
+                          ((pixel >> 16) & kByteMask)) | alpha);
+    }
+  } else if (layout.oneToOne) {
+    for (int x = 0; x < pageWidth; ++x, out += N) {
+      StorePixel<N>(out, PackPagePixel<From>(scaler, source[x]));
     }
   } else {
-    std::uint32_t* packed = scaler.packedRow.data();
-    for (int x = 0; x < pageWidth; ++x) packed[x] = PackPagePixel<TrueColor>(scaler, source[x]);
+    for (int x = 0; x < pageWidth; ++x) packed[x] = PackPagePixel<From>(scaler, source[x]);
     const int* column = scaler.pageColumn.data();
     for (int x = 0; x < layout.picture; ++x, out += N) StorePixel<N>(out, packed[column[x]]);
   }
   FillPixels<N>(out, layout.right, black);
 }
 
-template <int N, bool TrueColor>
+template <int N, Source From>
 void DrawRows(PageScaler& scaler, const PageView& page, const PixelBuffer& target,
               const ScreenRect& fit) {
   const RowLayout layout{fit.x, fit.width, target.width - fit.x - fit.width,
@@ -100,7 +122,7 @@ void DrawRows(PageScaler& scaler, const PageView& page, const PixelBuffer& targe
       std::memcpy(row, row - target.pitch, rowBytes);
       continue;
     }
-    DrawRow<N, TrueColor>(scaler, layout, page.pixels + std::ptrdiff_t(source) * page.width,
+    DrawRow<N, From>(scaler, layout, page.pixels + std::ptrdiff_t(source) * page.width,
                           page.width, row);
     previousSource = source;
   }
@@ -109,10 +131,12 @@ void DrawRows(PageScaler& scaler, const PageView& page, const PixelBuffer& targe
 template <int N>
 void DrawRowsOfFormat(PageScaler& scaler, const PageView& page, const PixelBuffer& target,
                       const ScreenRect& fit) {
-  if (page.trueColor) {
-    DrawRows<N, true>(scaler, page, target, fit);
+  if (!page.trueColor) {
+    DrawRows<N, Source::kPalette>(scaler, page, target, fit);
+  } else if (N == 4 && IsRgb8888(scaler.format)) {
+    DrawRows<N, Source::kTrueColorToRgb8888>(scaler, page, target, fit);
   } else {
-    DrawRows<N, false>(scaler, page, target, fit);
+    DrawRows<N, Source::kTrueColor>(scaler, page, target, fit);
   }
 }
 
