@@ -24,6 +24,9 @@ bool InArea(std::int64_t x, std::int64_t y) {
   return x >= 0 && y >= 0 && x < device.width && y < device.height;
 }
 
+// Loops that store pixels keep the page and its width in locals: the
+// compiler cannot tell that a store to the page leaves the device record
+// alone, and would load them again after every pixel.
 template <typename Pixel>
 Pixel* ActiveRow(std::int64_t y) {
   return PagePixels<Pixel>(device.activePage) + y * device.width;
@@ -68,8 +71,9 @@ void DrawStraightRun(const MajorLine& line, Color color) {
     std::fill_n(ActiveRow<Pixel>(line.b0) + first, last - first + 1, value);
     return;
   }
+  const std::int64_t stride = device.width;
   Pixel* pixel = ActiveRow<Pixel>(first) + line.b0;
-  for (std::int64_t row = first; row <= last; ++row, pixel += device.width) *pixel = value;
+  for (std::int64_t row = first; row <= last; ++row, pixel += stride) *pixel = value;
 }
 
 template <typename Pixel>
@@ -112,13 +116,15 @@ void DrawMajorLine(const MajorLine& line, Color color) {
   const std::int64_t errorStep = 2 * line.rise;
   const std::int64_t errorWrap = 2 * line.length;
   const auto value = static_cast<Pixel>(color);
+  Pixel* const pixels = ActiveRow<Pixel>(0);
+  const std::int64_t stride = device.width;
   for (Wide i = first; i <= last; ++i) {
     std::int64_t a = line.a0 + std::int64_t(i);
     std::int64_t b = line.b0 + line.minorStep * k;
     if (line.xMajor) {
-      ActiveRow<Pixel>(b)[a] = value;
+      pixels[b * stride + a] = value;
     } else {
-      ActiveRow<Pixel>(a)[b] = value;
+      pixels[a * stride + b] = value;
     }
     error += errorStep;
     if (error >= errorWrap) {
@@ -208,9 +214,10 @@ Span OffsetsInside(std::int64_t centre, int sign, std::int64_t limit) {
   return sign > 0 ? Span{-centre, limit - centre} : Span{centre - limit, centre};
 }
 
+// The octant comes by value, so its fields too stay in registers.
 template <typename Pixel>
 void DrawOctant(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t octantEnd,
-                const Octant& octant, Color color) {
+                Octant octant, Color color) {
   const std::int64_t maxX = device.width - 1, maxY = device.height - 1;
   // Rows come from dy, columns from dx (or the other way when swapped).
   const Span rows = octant.swapped ? OffsetsInside(cx, octant.signX, maxX)
@@ -234,12 +241,17 @@ void DrawOctant(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t o
   if (first > last) return;
 
   // Walk the visible rows with the midpoint test, from the closed form.
+  const auto value = static_cast<Pixel>(color);
+  Pixel* const pixels = ActiveRow<Pixel>(0);
+  const std::int64_t stride = device.width;
   std::int64_t dx = OctantDx(r, first);
   std::int64_t decision = (dx * dx - r * r) - dx + (first + 1) * (first + 1);
   for (std::int64_t dy = first; dy <= last;) {
     const std::int64_t a = octant.swapped ? dy : dx;
     const std::int64_t b = octant.swapped ? dx : dy;
-    Plot<Pixel>(cx + octant.signX * a, cy + octant.signY * b, color);
+    const std::int64_t x = cx + octant.signX * a;
+    const std::int64_t y = cy + octant.signY * b;
+    if (x >= 0 && y >= 0 && x <= maxX && y <= maxY) pixels[y * stride + x] = value;
     ++dy;
     if (decision < 0) {
       decision += 2 * dy + 1;
@@ -358,8 +370,8 @@ void Bar(int x1, int y1, int x2, int y2) {
   gfx::WithPixelType([&](auto pixel) {
     using Pixel = decltype(pixel);
     const auto value = static_cast<Pixel>(color);
-    for (int row = top; row <= bottom; ++row) {
-      std::fill_n(gfx::ActiveRow<Pixel>(row) + left, count, value);
-    }
+    const std::int64_t stride = device.width;
+    Pixel* pixels = gfx::ActiveRow<Pixel>(top) + left;
+    for (int row = top; row <= bottom; ++row, pixels += stride) std::fill_n(pixels, count, value);
   });
 }
