@@ -169,7 +169,6 @@ void DrawTestPattern() {
 // 32-bit format: an 800 x 600 page of the driver given at the window size
 // given (800 x 600 is the 1:1 present).
 void BM_ScalePageIntoMemory(benchmark::State& state) {
-  const bool trueColor = state.range(0) == kTrueColorDriver;
   OpenHeadless(int(state.range(0)), kMode800x600);
   DrawTestPattern();
   const int width = int(state.range(1));
@@ -177,8 +176,7 @@ void BM_ScalePageIntoMemory(benchmark::State& state) {
   std::vector<std::uint32_t> window(std::size_t(width) * std::size_t(height));
   gfx::PageScaler scaler;
   gfx::PrepareScaler(scaler, gfx::PixelFormat{});
-  const gfx::PageView page{gfx::device.pages[std::size_t(gfx::device.activePage)].data(),
-                           gfx::device.width, gfx::device.height, trueColor};
+  const gfx::PageView page = gfx::ViewOfPage(gfx::device.activePage);
   for (auto _ : state) {
     gfx::DrawScaledPage(scaler, page, gfx::PixelBuffer{window.data(), width * 4, width, height});
     benchmark::DoNotOptimize(window.data());

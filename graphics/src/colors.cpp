@@ -86,15 +86,16 @@ std::uint32_t ToRgb(Color color) {
 }
 
 void PageToArgb(int page, std::uint32_t* out) {
-  const auto& pixels = device.pages[std::size_t(page)];
-  const std::size_t count = pixels.size();
+  const std::size_t count = std::size_t(device.width) * std::size_t(device.height);
   if (device.trueColor) {
+    const Color* pixels = PagePixels<Color>(page);
     for (std::size_t i = 0; i < count; ++i) {
       const Color c = pixels[i];
       out[i] = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
     }
   } else {
-    for (std::size_t i = 0; i < count; ++i) out[i] = 0xFF000000u | kPalette[pixels[i] & 0xFFu];
+    const PaletteIndex* pixels = PagePixels<PaletteIndex>(page);
+    for (std::size_t i = 0; i < count; ++i) out[i] = 0xFF000000u | kPalette[pixels[i]];
   }
 }
 

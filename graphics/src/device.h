@@ -8,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "graphics.h"
@@ -18,13 +20,20 @@ namespace gfx {
 constexpr int kPageCount = 2;
 constexpr int kKeyQueueSize = 32;
 
+// A pixel of a palette page: its palette index.
+using PaletteIndex = std::uint8_t;
+
 struct Device {
   bool open = false;
   bool trueColor = false;
   int width = 0;
   int height = 0;
 
-  // Palette index (palette windows) or 0xBBGGRR value (true colour) per pixel.
+  // Row after row of width * height pixels: a one-byte PaletteIndex each in
+  // palette windows, a four-byte 0xBBGGRR Color in true colour. Held in
+  // 32-bit words, so true-colour pixels are Colors of their own and a
+  // palette page, a quarter of the size, is read and written as bytes; see
+  // PagePixels.
   std::array<std::vector<Color>, kPageCount> pages;
   int activePage = 0;
   int visualPage = 0;
@@ -42,6 +51,30 @@ struct Device {
 };
 
 extern Device device;
+
+// The pixels of page `page` as `Pixel`: PaletteIndex in palette windows,
+// Color in true colour.
+template <typename Pixel>
+Pixel* PagePixels(int page) {
+  static_assert(std::is_same_v<Pixel, PaletteIndex> || std::is_same_v<Pixel, Color>);
+  Color* words = device.pages[std::size_t(page)].data();
+  if constexpr (std::is_same_v<Pixel, Color>) {
+    return words;
+  } else {
+    return reinterpret_cast<PaletteIndex*>(words);
+  }
+}
+
+// Calls `use(Pixel{})` with the pixel type of the current mode, so that an
+// operation picks its pixel type once and not per pixel.
+template <typename Use>
+void WithPixelType(Use&& use) {
+  if (device.trueColor) {
+    use(Color{});
+  } else {
+    use(PaletteIndex{});
+  }
+}
 
 // ---- raster.cpp
 void ResetPages(int width, int height, bool trueColor);

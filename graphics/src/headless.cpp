@@ -83,9 +83,12 @@ Picture ReadPage(int page) {
   Picture picture;
   picture.width = gfx::device.width;
   picture.height = gfx::device.height;
-  const auto& pixels = gfx::device.pages[std::size_t(page)];
-  picture.rgb.resize(pixels.size());
-  std::transform(pixels.begin(), pixels.end(), picture.rgb.begin(), gfx::ToRgb);
+  const std::size_t count = std::size_t(picture.width) * std::size_t(picture.height);
+  picture.rgb.resize(count);
+  gfx::WithPixelType([&](auto pixel) {
+    const auto* pixels = gfx::PagePixels<decltype(pixel)>(page);
+    std::transform(pixels, pixels + count, picture.rgb.begin(), gfx::ToRgb);
+  });
   return picture;
 }
 

@@ -111,9 +111,7 @@ void PresentThroughSurface(int page) {
     TellSurfaceFailure(SDL_GetError());
     return;
   }
-  const PageView view{device.pages[std::size_t(page)].data(), device.width, device.height,
-                      device.trueColor};
-  DrawScaledPage(present.scaler, view,
+  DrawScaledPage(present.scaler, ViewOfPage(page),
                  PixelBuffer{surface->pixels, surface->pitch, surface->w, surface->h});
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (SDL_UpdateWindowSurface(present.window) != 0) TellSurfaceFailure(SDL_GetError());

@@ -1,7 +1,8 @@
 // Pages and rasterising: clearing, pixels, lines, circles and bars, all
 // clipped to the drawing area. Coordinates may be anywhere in the int range;
 // lines and circles are clipped analytically, so their cost follows the
-// visible part.
+// visible part. Each operation is written once over the page's pixel type
+// (`Pixel`: PaletteIndex or Color) and picks it once per call.
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +24,17 @@ bool InArea(std::int64_t x, std::int64_t y) {
   return x >= 0 && y >= 0 && x < device.width && y < device.height;
 }
 
-Color* ActiveRow(std::int64_t y) {
-  return device.pages[device.activePage].data() + y * device.width;
+// Loops that store pixels keep the page and its width in locals: the
+// compiler cannot tell that a store to the page leaves the device record
+// alone, and would load them again after every pixel.
+template <typename Pixel>
+Pixel* ActiveRow(std::int64_t y) {
+  return PagePixels<Pixel>(device.activePage) + y * device.width;
 }
 
+template <typename Pixel>
 void Plot(std::int64_t x, std::int64_t y, Color color) {
-  if (InArea(x, y)) ActiveRow(y)[x] = color;
+  if (InArea(x, y)) ActiveRow<Pixel>(y)[x] = static_cast<Pixel>(color);
 }
 
 Wide FloorDiv(Wide a, Wide b) {  // b > 0
@@ -52,6 +58,7 @@ struct MajorLine {
 
 // A horizontal or vertical line is one run of a single row or column: clip
 // it and fill the run without the error term.
+template <typename Pixel>
 void DrawStraightRun(const MajorLine& line, Color color) {
   const std::int64_t majorSize = line.xMajor ? device.width : device.height;
   const std::int64_t minorSize = line.xMajor ? device.height : device.width;
@@ -59,17 +66,20 @@ void DrawStraightRun(const MajorLine& line, Color color) {
   const std::int64_t first = std::max<std::int64_t>(line.a0, 0);
   const std::int64_t last = std::min<std::int64_t>(line.a0 + line.length, majorSize - 1);
   if (first > last) return;
+  const auto value = static_cast<Pixel>(color);
   if (line.xMajor) {
-    std::fill_n(ActiveRow(line.b0) + first, last - first + 1, color);
+    std::fill_n(ActiveRow<Pixel>(line.b0) + first, last - first + 1, value);
     return;
   }
-  Color* pixel = ActiveRow(first) + line.b0;
-  for (std::int64_t row = first; row <= last; ++row, pixel += device.width) *pixel = color;
+  const std::int64_t stride = device.width;
+  Pixel* pixel = ActiveRow<Pixel>(first) + line.b0;
+  for (std::int64_t row = first; row <= last; ++row, pixel += stride) *pixel = value;
 }
 
+template <typename Pixel>
 void DrawMajorLine(const MajorLine& line, Color color) {
   if (line.rise == 0) {
-    DrawStraightRun(line, color);
+    DrawStraightRun<Pixel>(line, color);
     return;
   }
   const std::int64_t majorLimit = (line.xMajor ? device.width : device.height) - 1;
@@ -105,13 +115,16 @@ void DrawMajorLine(const MajorLine& line, Color color) {
   std::int64_t error = line.length == 0 ? 0 : std::int64_t(numerator - Wide(k) * twoLength);
   const std::int64_t errorStep = 2 * line.rise;
   const std::int64_t errorWrap = 2 * line.length;
+  const auto value = static_cast<Pixel>(color);
+  Pixel* const pixels = ActiveRow<Pixel>(0);
+  const std::int64_t stride = device.width;
   for (Wide i = first; i <= last; ++i) {
     std::int64_t a = line.a0 + std::int64_t(i);
     std::int64_t b = line.b0 + line.minorStep * k;
     if (line.xMajor) {
-      ActiveRow(b)[a] = color;
+      pixels[b * stride + a] = value;
     } else {
-      ActiveRow(a)[b] = color;
+      pixels[a * stride + b] = value;
     }
     error += errorStep;
     if (error >= errorWrap) {
@@ -138,7 +151,7 @@ void DrawLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2
   const std::int64_t minorDelta = xMajor ? y2 - y1 : x2 - x1;
   line.rise = minorDelta < 0 ? -minorDelta : minorDelta;
   line.minorStep = minorDelta < 0 ? -1 : 1;
-  DrawMajorLine(line, color);
+  WithPixelType([&](auto pixel) { DrawMajorLine<decltype(pixel)>(line, color); });
 }
 
 // ---- circles
@@ -201,8 +214,10 @@ Span OffsetsInside(std::int64_t centre, int sign, std::int64_t limit) {
   return sign > 0 ? Span{-centre, limit - centre} : Span{centre - limit, centre};
 }
 
+// The octant comes by value, so its fields too stay in registers.
+template <typename Pixel>
 void DrawOctant(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t octantEnd,
-                const Octant& octant, Color color) {
+                Octant octant, Color color) {
   const std::int64_t maxX = device.width - 1, maxY = device.height - 1;
   // Rows come from dy, columns from dx (or the other way when swapped).
   const Span rows = octant.swapped ? OffsetsInside(cx, octant.signX, maxX)
@@ -226,12 +241,17 @@ void DrawOctant(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t o
   if (first > last) return;
 
   // Walk the visible rows with the midpoint test, from the closed form.
+  const auto value = static_cast<Pixel>(color);
+  Pixel* const pixels = ActiveRow<Pixel>(0);
+  const std::int64_t stride = device.width;
   std::int64_t dx = OctantDx(r, first);
   std::int64_t decision = (dx * dx - r * r) - dx + (first + 1) * (first + 1);
   for (std::int64_t dy = first; dy <= last;) {
     const std::int64_t a = octant.swapped ? dy : dx;
     const std::int64_t b = octant.swapped ? dx : dy;
-    Plot(cx + octant.signX * a, cy + octant.signY * b, color);
+    const std::int64_t x = cx + octant.signX * a;
+    const std::int64_t y = cy + octant.signY * b;
+    if (x >= 0 && y >= 0 && x <= maxX && y <= maxY) pixels[y * stride + x] = value;
     ++dy;
     if (decision < 0) {
       decision += 2 * dy + 1;
@@ -252,19 +272,28 @@ void ResetPages(int width, int height, bool trueColor) {
   device.trueColor = trueColor;
   device.width = width;
   device.height = height;
-  for (auto& page : device.pages) page.assign(std::size_t(width) * std::size_t(height), 0);
+  const std::size_t pixelCount = std::size_t(width) * std::size_t(height);
+  const std::size_t pixelsPerWord = trueColor ? 1 : sizeof(Color) / sizeof(PaletteIndex);
+  const std::size_t words = (pixelCount + pixelsPerWord - 1) / pixelsPerWord;
+  for (auto& page : device.pages) page.assign(words, 0);
   const Color white = trueColor ? 0xFFFFFFu : 15u;
   device.color = white;
   device.fillColor = white;
 }
 
-void PutPixel(int x, int y, Color color) { Plot(x, y, color); }
+void PutPixel(int x, int y, Color color) {
+  WithPixelType([&](auto pixel) { Plot<decltype(pixel)>(x, y, color); });
+}
 
 void BlendPixel(int x, int y, Color color, int coverage) {
   if (!InArea(x, y) || coverage <= 0) return;
-  Color& pixel = ActiveRow(y)[x];
-  if (!device.trueColor || coverage >= 255) {
-    if (device.trueColor || coverage >= 128) pixel = color;
+  if (!device.trueColor) {
+    if (coverage >= 128) ActiveRow<PaletteIndex>(y)[x] = static_cast<PaletteIndex>(color);
+    return;
+  }
+  Color& pixel = ActiveRow<Color>(y)[x];
+  if (coverage >= 255) {
+    pixel = color;
     return;
   }
   Color mixed = 0;
@@ -285,8 +314,9 @@ void SetActivePage(int page) {
   if (page >= 0 && page < gfx::kPageCount) device.activePage = page;
 }
 
+// Black is 0 in either mode: the page's words are cleared whatever they hold.
 void ClearDevice() {
-  auto& page = device.pages[device.activePage];
+  auto& page = device.pages[std::size_t(device.activePage)];
   std::fill(page.begin(), page.end(), Color{0});
 }
 
@@ -316,14 +346,17 @@ void Circle(int x, int y, int radius) {
   if (radius < 0) return;
   const std::int64_t cx = x, cy = y, r = radius;
   if (cx + r < 0 || cy + r < 0 || cx - r >= device.width || cy - r >= device.height) return;
-  if (r == 0) {
-    gfx::Plot(cx, cy, device.color);
-    return;
-  }
-  const std::int64_t octantEnd = gfx::OctantEnd(r);
-  for (const gfx::Octant& octant : gfx::kOctants) {
-    gfx::DrawOctant(cx, cy, r, octantEnd, octant, device.color);
-  }
+  gfx::WithPixelType([&](auto pixel) {
+    using Pixel = decltype(pixel);
+    if (r == 0) {
+      gfx::Plot<Pixel>(cx, cy, device.color);
+      return;
+    }
+    const std::int64_t octantEnd = gfx::OctantEnd(r);
+    for (const gfx::Octant& octant : gfx::kOctants) {
+      gfx::DrawOctant<Pixel>(cx, cy, r, octantEnd, octant, device.color);
+    }
+  });
 }
 
 void Bar(int x1, int y1, int x2, int y2) {
@@ -334,5 +367,11 @@ void Bar(int x1, int y1, int x2, int y2) {
   if (left > right || top > bottom) return;
   const Color color = device.fillPattern == 0 ? Color{0} : device.fillColor;
   const int count = right - left + 1;
-  for (int row = top; row <= bottom; ++row) std::fill_n(gfx::ActiveRow(row) + left, count, color);
+  gfx::WithPixelType([&](auto pixel) {
+    using Pixel = decltype(pixel);
+    const auto value = static_cast<Pixel>(color);
+    const std::int64_t stride = device.width;
+    Pixel* pixels = gfx::ActiveRow<Pixel>(top) + left;
+    for (int row = top; row <= bottom; ++row, pixels += stride) std::fill_n(pixels, count, value);
+  });
 }

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "device.h"
 #include "window_math.h"
@@ -45,11 +46,15 @@ std::uint8_t* FillPixels(std::uint8_t* at, int count, std::uint32_t value) {
 // a row of those).
 enum class Source { kPalette, kTrueColor, kTrueColorToRgb8888 };
 
+// The page's pixel type for each source.
+template <Source From>
+using SourcePixel = std::conditional_t<From == Source::kPalette, PaletteIndex, Color>;
+
 // A page pixel in the buffer's format.
 template <Source From>
-std::uint32_t PackPagePixel(const PageScaler& scaler, Color pixel) {
+std::uint32_t PackPagePixel(const PageScaler& scaler, SourcePixel<From> pixel) {
   if constexpr (From == Source::kPalette) {
-    return scaler.palette[pixel & kByteMask];
+    return scaler.palette[pixel];
   } else if constexpr (From == Source::kTrueColor) {
     return PackRgb(scaler.format, (pixel & kByteMask) << 16 | (pixel & 0xFF00u) |
                                       ((pixel >> 16) & kByteMask));
@@ -75,8 +80,8 @@ struct RowLayout {
 // One buffer row showing page row `source`, borders included. Scaled, the
 // page row is packed once and each picture column picks its pixel from it.
 template <int N, Source From>
-void DrawRow(PageScaler& scaler, const RowLayout& layout, const Color* source, int pageWidth,
-             std::uint8_t* out) {
+void DrawRow(PageScaler& scaler, const RowLayout& layout, const SourcePixel<From>* source,
+             int pageWidth, std::uint8_t* out) {
   const std::uint32_t black = PackRgb(scaler.format, 0);
   out = FillPixels<N>(out, layout.left, black);
   std::uint32_t* packed = scaler.packedRow.data();
@@ -108,6 +113,7 @@ void DrawRows(PageScaler& scaler, const PageView& page, const PixelBuffer& targe
   const std::uint32_t black = PackRgb(scaler.format, 0);
   const std::size_t rowBytes = std::size_t(target.width) * N;
   auto* const base = static_cast<std::uint8_t*>(target.pixels);
+  const auto* const pixels = static_cast<const SourcePixel<From>*>(page.pixels);
   int previousSource = -1;
   for (int y = 0; y < target.height; ++y) {
     std::uint8_t* row = base + std::ptrdiff_t(y) * target.pitch;
@@ -122,8 +128,8 @@ void DrawRows(PageScaler& scaler, const PageView& page, const PixelBuffer& targe
       std::memcpy(row, row - target.pitch, rowBytes);
       continue;
     }
-    DrawRow<N, From>(scaler, layout, page.pixels + std::ptrdiff_t(source) * page.width,
-                          page.width, row);
+    DrawRow<N, From>(scaler, layout, pixels + std::ptrdiff_t(source) * page.width, page.width,
+                     row);
     previousSource = source;
   }
 }
@@ -153,6 +159,12 @@ void UpdateColumns(PageScaler& scaler, int pictureWidth, int pageWidth) {
 }
 
 }  // namespace
+
+PageView ViewOfPage(int page) {
+  const void* pixels = nullptr;
+  WithPixelType([&](auto pixel) { pixels = PagePixels<decltype(pixel)>(page); });
+  return PageView{pixels, device.width, device.height, device.trueColor};
+}
 
 bool FormatSupported(const PixelFormat& format) {
   constexpr int kBitsPerPixelByte = 8;

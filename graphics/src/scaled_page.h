@@ -31,14 +31,17 @@ struct PixelBuffer {
   int height = 0;
 };
 
-// A page as the drawing layer stores it: palette indices, or 0xBBGGRR
-// values in true colour.
+// A page as the drawing layer stores it: width * height one-byte palette
+// indices (PaletteIndex), or 0xBBGGRR Colors in true colour.
 struct PageView {
-  const Color* pixels = nullptr;
+  const void* pixels = nullptr;
   int width = 0;
   int height = 0;
   bool trueColor = false;
 };
+
+// The layer's own page `page` (0 or 1) as it stands.
+PageView ViewOfPage(int page);
 
 // What stays the same from one flip to the next: the format, the palette in
 // that format, and the page column each picture column shows at the current

@@ -108,8 +108,7 @@ bool WindowOpen() {
 
 // Shows the visual page as it stands; a resize shows it again.
 void ShowVisualPage() {
-  const PageView page{device.pages[static_cast<std::size_t>(device.visualPage)].data(),
-                      device.width, device.height, device.trueColor};
+  const PageView page = ViewOfPage(device.visualPage);
   const PixelBuffer target{web.canvas.data(), web.canvasWidth * kBytesPerPixel, web.canvasWidth,
                            web.canvasHeight};
   DrawScaledPage(web.scaler, page, target);

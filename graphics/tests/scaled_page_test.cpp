@@ -70,7 +70,21 @@ std::uint32_t ReadPixel(const std::uint8_t* at, int bytes) {
   return value;
 }
 
-// A page of random palette indices (all 256) or random true colours.
+// Opens a 640 x 480 window whose page 0 holds random palette indices (all
+// 256) or random true colours.
+void OpenRandomPage(bool trueColor) {
+  InitGraph(trueColor ? kTrueColorDriver : kPaletteDriver, kMode640x480, "SCALED");
+  std::mt19937 random(trueColor ? 7u : 3u);
+  const std::size_t count = 640 * 480;
+  if (trueColor) {
+    Color* pixels = gfx::PagePixels<Color>(0);
+    for (std::size_t i = 0; i < count; ++i) pixels[i] = Color(random() & 0xFFFFFFu);
+  } else {
+    gfx::PaletteIndex* pixels = gfx::PagePixels<gfx::PaletteIndex>(0);
+    for (std::size_t i = 0; i < count; ++i) pixels[i] = gfx::PaletteIndex(random() & 0xFFu);
+  }
+}
+
 class ScaledPage : public testing::TestWithParam<FormatCase> {
  protected:
   void SetUp() override { headless::Enable(); }
@@ -79,17 +93,10 @@ class ScaledPage : public testing::TestWithParam<FormatCase> {
     headless::Disable();
   }
 
-  void OpenRandomPage(bool trueColor) {
-    InitGraph(trueColor ? kTrueColorDriver : kPaletteDriver, kMode640x480, "SCALED");
-    std::mt19937 random(trueColor ? 7u : 3u);
-    for (Color& pixel : gfx::device.pages[0]) {
-      pixel = trueColor ? Color(random() & 0xFFFFFFu) : Color(random() & 0xFFu);
-    }
-  }
-
   // Draws page 0 into windows of every size in turn, through one scaler as
   // a resized window would, and checks every pixel and every padding byte.
   void ExpectWindowsShowThePage() {
+    shown_ = headless::ReadPage(0);
     sdl_ = SDL_AllocFormat(GetParam().format);
     ASSERT_NE(sdl_, nullptr);
     gfx::PixelFormat format;
@@ -105,8 +112,8 @@ class ScaledPage : public testing::TestWithParam<FormatCase> {
     const int bytes = scaler.format.bytesPerPixel;
     const int pitch = size.width * bytes + kPadding;
     std::vector<std::uint8_t> window(std::size_t(pitch) * std::size_t(size.height), kUntouched);
-    const gfx::PageView page{gfx::device.pages[0].data(), 640, 480, gfx::device.trueColor};
-    gfx::DrawScaledPage(scaler, page, gfx::PixelBuffer{window.data(), pitch, size.width, size.height});
+    gfx::DrawScaledPage(scaler, gfx::ViewOfPage(0),
+                        gfx::PixelBuffer{window.data(), pitch, size.width, size.height});
 
     const gfx::ScreenRect fit = gfx::LetterboxRect(640, 480, size.width, size.height);
     int wrong = 0;
@@ -118,7 +125,7 @@ class ScaledPage : public testing::TestWithParam<FormatCase> {
         std::uint32_t rgb = 0;
         if (inside) {
           const gfx::PixelPoint at = gfx::WindowToDrawingArea(fit, 640, 480, x, y);
-          rgb = gfx::ToRgb(gfx::device.pages[0][std::size_t(at.y * 640 + at.x)]);
+          rgb = shown_.At(at.x, at.y);
         }
         const std::uint32_t expected =
             SDL_MapRGB(sdl_, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb));
@@ -139,6 +146,7 @@ class ScaledPage : public testing::TestWithParam<FormatCase> {
   }
 
   SDL_PixelFormat* sdl_ = nullptr;
+  headless::Picture shown_;  // page 0 as the test mode reads it back
 };
 
 TEST_P(ScaledPage, PaletteWindowsShowThePageAtEverySize) {
@@ -154,6 +162,39 @@ TEST_P(ScaledPage, TrueColourWindowsShowThePageAtEverySize) {
 INSTANTIATE_TEST_SUITE_P(Formats, ScaledPage, testing::ValuesIn(kFormats),
                          [](const testing::TestParamInfo<FormatCase>& param) {
                            return std::string(param.param.name);
+                         });
+
+// The renderer's upload: every pixel as the test mode reads it back, alpha
+// set, and nothing written past the page.
+class RendererPixels : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { headless::Enable(); }
+  void TearDown() override {
+    CloseGraph();
+    headless::Disable();
+  }
+};
+
+TEST_P(RendererPixels, AreThePageAsReadBack) {
+  OpenRandomPage(GetParam());
+  const headless::Picture shown = headless::ReadPage(0);
+  constexpr std::uint32_t kGuard = 0x5A5A5A5Au;
+  std::vector<std::uint32_t> argb(shown.rgb.size() + 1, kGuard);
+  gfx::PageToArgb(0, argb.data());
+  EXPECT_EQ(argb.back(), kGuard);
+  argb.pop_back();
+  int wrong = 0;
+  for (std::size_t i = 0; i < argb.size() && wrong < 5; ++i) {
+    if (argb[i] != (0xFF000000u | shown.rgb[i])) {
+      ++wrong;
+      ADD_FAILURE() << "pixel " << i << ": " << std::hex << argb[i] << " for " << shown.rgb[i];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RendererPixels, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return std::string(param.param ? "TrueColour" : "Palette");
                          });
 
 TEST(ScaledPageFormats, IndexedAndNarrowFormatsAreNotWritable) {
@@ -174,7 +215,7 @@ TEST(ScaledPageFormats, UnwritableFormatLeavesTheBufferAlone) {
   oneByte.redLoss = 5, oneByte.greenLoss = 5, oneByte.blueLoss = 6;
   gfx::PageScaler scaler;
   gfx::PrepareScaler(scaler, oneByte);
-  const std::vector<Color> page(4 * 3, 15);
+  const std::vector<gfx::PaletteIndex> page(4 * 3, 15);
   std::vector<std::uint8_t> window(8 * 6, kUntouched);
   gfx::DrawScaledPage(scaler, gfx::PageView{page.data(), 4, 3, false},
                       gfx::PixelBuffer{window.data(), 8, 8, 6});
