@@ -82,17 +82,14 @@ const std::array<std::uint32_t, 256>& Palette() { return kPalette; }
 
 std::uint32_t ToRgb(Color color) {
   if (!device.trueColor) return kPalette[color & 0xFFu];
-  return (color & 0xFFu) << 16 | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+  return TrueColorToRgb(color);
 }
 
 void PageToArgb(int page, std::uint32_t* out) {
   const std::size_t count = std::size_t(device.width) * std::size_t(device.height);
   if (device.trueColor) {
     const Color* pixels = PagePixels<Color>(page);
-    for (std::size_t i = 0; i < count; ++i) {
-      const Color c = pixels[i];
-      out[i] = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-    }
+    for (std::size_t i = 0; i < count; ++i) out[i] = 0xFF000000u | TrueColorToRgb(pixels[i]);
   } else {
     const PaletteIndex* pixels = PagePixels<PaletteIndex>(page);
     for (std::size_t i = 0; i < count; ++i) out[i] = 0xFF000000u | kPalette[pixels[i]];

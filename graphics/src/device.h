@@ -88,6 +88,11 @@ void BlendPixel(int x, int y, Color color, int coverage);
 // The 256 palette entries as 0xRRGGBB.
 const std::array<std::uint32_t, 256>& Palette();
 std::uint32_t ToRgb(Color color);  // a pixel of the current mode as 0xRRGGBB
+
+// A true-colour pixel, 0xBBGGRR, as 0xRRGGBB.
+constexpr std::uint32_t TrueColorToRgb(Color color) {
+  return (color & 0xFFu) << 16 | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
 // Writes page `page` as 0xAARRGGBB (alpha 255) pixels, width * height of them.
 void PageToArgb(int page, std::uint32_t* out);
 

@@ -50,17 +50,18 @@ enum class Source { kPalette, kTrueColor, kTrueColorToRgb8888 };
 template <Source From>
 using SourcePixel = std::conditional_t<From == Source::kPalette, PaletteIndex, Color>;
 
-// A page pixel in the buffer's format.
+// A page pixel in the buffer's format. The format comes by value: stores
+// into the buffer cannot change a local copy, so a row loop keeps it in
+// registers.
 template <Source From>
-std::uint32_t PackPagePixel(const PageScaler& scaler, SourcePixel<From> pixel) {
+std::uint32_t PackPagePixel(const std::array<std::uint32_t, 256>& palette,
+                            const PixelFormat format, SourcePixel<From> pixel) {
   if constexpr (From == Source::kPalette) {
-    return scaler.palette[pixel];
+    return palette[pixel];
   } else if constexpr (From == Source::kTrueColor) {
-    return PackRgb(scaler.format, (pixel & kByteMask) << 16 | (pixel & 0xFF00u) |
-                                      ((pixel >> 16) & kByteMask));
+    return PackRgb(format, TrueColorToRgb(pixel));
   } else {
-    return (pixel & kByteMask) << 16 | (pixel & 0xFF00u) | ((pixel >> 16) & kByteMask) |
-           scaler.format.alphaMask;
+    return TrueColorToRgb(pixel) | format.alphaMask;
   }
 }
 
@@ -82,23 +83,18 @@ struct RowLayout {
 template <int N, Source From>
 void DrawRow(PageScaler& scaler, const RowLayout& layout, const SourcePixel<From>* source,
              int pageWidth, std::uint8_t* out) {
-  const std::uint32_t black = PackRgb(scaler.format, 0);
+  const PixelFormat format = scaler.format;
+  const std::uint32_t black = PackRgb(format, 0);
   out = FillPixels<N>(out, layout.left, black);
-  std::uint32_t* packed = scaler.packedRow.data();
-  if (layout.oneToOne && From == Source::kTrueColorToRgb8888) {
-    // The alpha bits in a local: stores into the buffer cannot change it.
-    const std::uint32_t alpha = scaler.format.alphaMask;
+  if (layout.oneToOne) {
     for (int x = 0; x < pageWidth; ++x, out += N) {
-      const Color pixel = source[x];
-      StorePixel<N>(out, ((pixel & kByteMask) << 16 | (pixel & 0xFF00u) |
-                          ((pixel >> 16) & kByteMask)) | alpha);
-    }
-  } else if (layout.oneToOne) {
-    for (int x = 0; x < pageWidth; ++x, out += N) {
-      StorePixel<N>(out, PackPagePixel<From>(scaler, source[x]));
+      StorePixel<N>(out, PackPagePixel<From>(scaler.palette, format, source[x]));
     }
   } else {
-    for (int x = 0; x < pageWidth; ++x) packed[x] = PackPagePixel<From>(scaler, source[x]);
+    std::uint32_t* packed = scaler.packedRow.data();
+    for (int x = 0; x < pageWidth; ++x) {
+      packed[x] = PackPagePixel<From>(scaler.palette, format, source[x]);
+    }
     const int* column = scaler.pageColumn.data();
     for (int x = 0; x < layout.picture; ++x, out += N) StorePixel<N>(out, packed[column[x]]);
   }
