@@ -16,8 +16,8 @@ declare -A ABOUT=(
 if [ $# -eq 0 ]; then
   echo "usage: ./run.sh NAME"
   echo "programs:"
-  for name in brontale velmiro tossamek skarveld ormundai; do
-    [ -f "$ROOT/$name/CMakeLists.txt" ] && printf "  %-9s %s\n" "$name" "${ABOUT[$name]}"
+  for name in "${PROGRAMS[@]}"; do
+    printf "  %-9s %s\n" "$name" "${ABOUT[$name]}"
   done
   printf "  %-9s %s\n" web "every toy in a browser tab, served on http://127.0.0.1:8000"
   exit 0
@@ -27,7 +27,7 @@ if [ "$1" = web ]; then
   build_target web_site
   exec node "$ROOT/web/serve.mjs" "$ROOT/build/web" 8000
 fi
-if [ ! -f "$ROOT/$1/CMakeLists.txt" ]; then
+if ! is_program "$1"; then
   echo "no program named '$1'; ./run.sh with no argument lists them" >&2
   exit 2
 fi

@@ -9,10 +9,6 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 source "$ROOT/scripts/setup.sh"
 
 SECONDS_PER_PROGRAM="${1:-10}"
-PROGRAMS=()
-for name in brontale velmiro tossamek skarveld ormundai; do
-  [ -f "$ROOT/$name/CMakeLists.txt" ] && PROGRAMS+=("$name")
-done
 install_desktop_packages
 build_target cpu_share "${PROGRAMS[@]}" >/dev/null
 [ -n "${DISPLAY:-}" ] || start_private_display 1280x1024

@@ -2,6 +2,15 @@
 # packages and the npm packages the project needs, configures and builds it,
 # and starts a private X server. Sourced, not run.
 
+# The programs, each in the folder of its name.
+PROGRAMS=(brontale velmiro tossamek skarveld ormundai)
+
+is_program() {
+  local name
+  for name in "${PROGRAMS[@]}"; do [ "$name" = "$1" ] && return 0; done
+  return 1
+}
+
 PACKAGES=(g++ cmake make pkg-config
           libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation
           xvfb xauth libx11-dev libxtst-dev libgtest-dev libbenchmark-dev)
@@ -86,14 +95,22 @@ install_node_packages() {
   (cd "$web" && npm ci --no-audit --no-fund --loglevel=error) || exit 1
 }
 
-# build_project [DIR [CMAKE_OPTION...]]: configures and builds into DIR
-# (build/ when not given), Release unless an option sets the build type.
-build_project() {
-  local dir="${1:-$ROOT/build}"
-  [ $# -gt 0 ] && shift
+# configure_project DIR [CMAKE_OPTION...]: configures DIR, Release unless an
+# option sets the build type; warnings are errors under CI.
+configure_project() {
+  local dir="$1"
+  shift
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" "$@" >/dev/null || exit 1
+}
+
+# build_project [DIR [CMAKE_OPTION...]]: configures and builds all of DIR
+# (build/ when not given).
+build_project() {
+  local dir="${1:-$ROOT/build}"
+  [ $# -gt 0 ] && shift
+  configure_project "$dir" "$@"
   cmake --build "$dir" -j "$(nproc)" || exit 1
 }
 
@@ -102,11 +119,9 @@ build_project() {
 # part of build/ when its tools are here, so that a desktop program needs
 # only the desktop packages.
 build_target() {
-  local werror=OFF web=OFF
-  [ -n "${CI:-}" ] && werror=ON
+  local web=OFF
   web_tools_ready && web=ON
-  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS="$werror" \
-    -DBUILD_WEB="$web" >/dev/null || exit 1
+  configure_project "$ROOT/build" -DBUILD_WEB="$web"
   cmake --build "$ROOT/build" -j "$(nproc)" --target "$@" || exit 1
 }
 
